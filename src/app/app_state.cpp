@@ -1,0 +1,18 @@
+#include "app/app_state.h"
+
+bool running = true;
+std::string screen;
+std::string overlay;
+uint32_t nextTick = 0;
+float fadeAlpha = 0.0f;
+
+SDL_Event lastEvent;
+int mouseX = 0;
+int mouseY = 0;
+
+int startLevelSetting = 0;
+int livesSetting = 0;
+int fullscreenSetting = 0;
+int videoModeChanged = 0;
+
+float cursorPhase = 0.0f;

@@ -1,0 +1,34 @@
+// The program-wide state of the application flow. Screens talk to each
+// other only through these variables: a screen changes by assigning another
+// name to `screen`. The rules, rendering and sound keep their own state in
+// their headers, included here so one include shows it all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "SDL.h"
+#include "render/display.h"
+#include "render/focus_watch.h"
+#include "rules/board.h"
+#include "rules/progress.h"
+#include "sound/sound.h"
+#include "support/log.h"
+#include "support/paths.h"
+
+extern bool running;
+extern std::string screen;  // "intro", "game", "gameover", "credits" or "options"
+extern std::string overlay; // "", "ays" (quit question) or "goodwork" (level solved)
+extern uint32_t nextTick;   // SDL milliseconds at which the next tick is due
+extern float fadeAlpha;     // opacity of the credits and options pages
+
+extern SDL_Event lastEvent; // the event polled last by any screen
+extern int mouseX;          // pointer position of the last motion event
+extern int mouseY;
+
+extern int startLevelSetting; // level index a new game starts at
+extern int livesSetting;
+extern int fullscreenSetting;
+extern int videoModeChanged; // the display switch was used on the options page
+
+extern float cursorPhase;

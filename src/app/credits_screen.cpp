@@ -1,0 +1,18 @@
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/frame.h"
+#include "app/screens.h"
+#include "render/gl.h"
+
+// Shows whatever creditsSprite holds: the credits, or the instructions the
+// menu loaded into it.
+void runCreditsScreen(float alpha) {
+    drawMenuBackdrop();
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    drawSprite(creditsSprite);
+    if (!pollClick())
+        return;
+    screen = "intro";
+    // The Credits entry relies on finding the credits picture here again.
+    loadSprite(creditsSprite, mediaDir, "credits.jpg");
+}

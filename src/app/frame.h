@@ -1,0 +1,16 @@
+// What every screen does at the start of a frame and with its one event.
+#pragma once
+
+#include "SDL.h"
+
+// Blending on, buffers cleared, colour opaque white.
+void beginFrame();
+
+// Polls one event into lastEvent; false when none is pending.
+bool pollEvent();
+bool isLeftPress(const SDL_Event& event);
+
+// The input convention of most screens: polls one event; a window close
+// stops the loop and motion moves the recorded pointer. True when the event
+// is a left-button press, which the screen then places at mouseX, mouseY.
+bool pollClick();

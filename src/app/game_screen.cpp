@@ -1,0 +1,132 @@
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/frame.h"
+#include "app/screens.h"
+#include "render/counter.h"
+
+namespace {
+// The quit button face of the background picture, edges included.
+bool inQuitArea(int x, int y) {
+    return x >= 651 && x <= 739 && y >= 531 && y <= 569;
+}
+
+bool inPlayArea(int column, int row) {
+    return column >= 0 && column < playSize && row >= 0 && row < playSize;
+}
+
+// Steps of 0.2 in float arithmetic never fall below their decimal values, so
+// the 20th step lands just above 4.0 and wraps: frames 0..3, five ticks each.
+void advanceCursorPhase() {
+    cursorPhase += 0.2f;
+    if (cursorPhase > 4.0f)
+        cursorPhase = 0.0f;
+}
+
+void drawCursorAt(int column, int row, int frame) {
+    cursorSprite.x = cellLeft(column);
+    cursorSprite.y = cellTop(row);
+    drawFrame(cursorSprite, frame);
+}
+
+// The cursor marks the five cells a press would change, clipped to the board.
+void drawCursorCross() {
+    const int frame = static_cast<int>(cursorPhase);
+    drawCursorAt(cellX, cellY, frame);
+    if (cellX != playSize - 1)
+        drawCursorAt(cellX + 1, cellY, frame);
+    if (cellX != 0)
+        drawCursorAt(cellX - 1, cellY, frame);
+    if (cellY != playSize - 1)
+        drawCursorAt(cellX, cellY + 1, frame);
+    if (cellY != 0)
+        drawCursorAt(cellX, cellY - 1, frame);
+}
+
+void handleBoardInput() {
+    if (!pollClick())
+        return;
+    playSound(clickSound, 0, 0);
+    if (inQuitArea(mouseX, mouseY)) {
+        playSound(askSound, 0, 0);
+        overlay = "ays";
+    }
+    // A click on the quit button picks no cell, but the solved and budget
+    // tests still run.
+    handleBoardClick();
+}
+
+// Any left press moves on; the window cannot be closed from under the banner.
+void runWellDoneBanner() {
+    drawSprite(wellDoneSprite);
+    if (pollEvent() && isLeftPress(lastEvent))
+        advanceLevel();
+}
+
+enum Hover { hoverNone, hoverYes, hoverNo };
+
+void runQuitDialog() {
+    int hover = hoverNone;
+    drawSprite(askSprite);
+    // This dialog takes the pointer from the event polled last, wherever it
+    // was polled, so its highlight trails the pointer by one tick.
+    if (lastEvent.type == SDL_MOUSEMOTION) {
+        mouseX = lastEvent.motion.x;
+        mouseY = lastEvent.motion.y;
+    }
+    drawFrame(yesSprite, 0);
+    if (pointInSprite(yesSprite, mouseX, mouseY)) {
+        drawFrame(yesSprite, 1);
+        hover = hoverYes;
+    }
+    drawFrame(noSprite, 0);
+    if (pointInSprite(noSprite, mouseX, mouseY)) {
+        drawFrame(noSprite, 1);
+        hover = hoverNo;
+    }
+    if (!pollEvent() || !isLeftPress(lastEvent))
+        return;
+    if (hover == hoverYes) {
+        haltSound(askSound, 0);
+        playMusic(menuMusic);
+        overlay = "";
+        screen = "intro";
+    } else if (hover == hoverNo) {
+        haltSound(askSound, 0);
+        overlay = "";
+    }
+}
+} // namespace
+
+void drawBoard() {
+    beginFrame();
+    drawSprite(backgroundSprite);
+    for (int x = 1; x <= playSize; ++x) {
+        for (int y = 1; y <= playSize; ++y) {
+            const int32_t value = board[x][y];
+            if (value > 0) {
+                blockSprite.x = cellLeft(x - 1);
+                blockSprite.y = cellTop(y - 1);
+                drawFrame(blockSprite, value - 1);
+            }
+        }
+    }
+    pickCell();
+    if (overlay.empty() && inPlayArea(cellX, cellY))
+        drawCursorCross();
+}
+
+void runGameScreen() {
+    advanceCursorPhase();
+    drawBoard();
+    // Each step tests the overlay afresh: a click that opens a dialog lets
+    // the dialog draw and read one more event in this same tick.
+    if (overlay.empty())
+        handleBoardInput();
+    if (overlay == "goodwork")
+        runWellDoneBanner();
+    if (overlay == "ays")
+        runQuitDialog();
+    drawCounter(level + 1, 648.0f, 75.0f);
+    drawCounter(movesLeft, 648.0f, 215.0f);
+    drawCounter(lives, 648.0f, 355.0f);
+}

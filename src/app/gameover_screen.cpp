@@ -1,0 +1,18 @@
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/frame.h"
+#include "app/screens.h"
+
+// Only a left press counts here: window close and pointer motion are taken
+// from the queue and dropped.
+void runGameOverScreen() {
+    beginFrame();
+    drawSprite(gameOverSprite);
+    if (!pollEvent() || !isLeftPress(lastEvent))
+        return;
+    haltMusic(menuMusic);
+    loadMusic(menuMusic, mediaDir, "m1.ogg");
+    playMusic(menuMusic);
+    overlay = "";
+    screen = "intro";
+}

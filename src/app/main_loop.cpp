@@ -1,0 +1,73 @@
+#include "app/main_loop.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/screens.h"
+#include "app/settings.h"
+#include "app/tick_schedule.h"
+
+namespace {
+const char* const caption = "Kalmora";
+}
+
+void startUp(const char* programPath) {
+    settingsPath = executableDir(programPath) + "opt.dat";
+    mediaDir = "media/";
+    openLog();
+    readSettings();
+    configureAudio(0, 0, 128, 128);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    initDisplay(caption, 800, 600, fullscreenSetting);
+    loadAllAssets();
+    screen = "intro";
+    overlay = "";
+    playMusic(menuMusic);
+    nextTick = SDL_GetTicks() + tickLength;
+}
+
+void runTick() {
+    if (screen == "intro")
+        runMenuScreen();
+    if (screen == "game")
+        runGameScreen();
+    if (screen == "gameover")
+        runGameOverScreen();
+    if (screen == "credits") {
+        fadeAlpha += 0.02f;
+        runCreditsScreen(fadeAlpha);
+    }
+    if (screen == "options") {
+        fadeAlpha += 0.02f;
+        runOptionsScreen(fadeAlpha);
+    }
+    // Without a video surface SDL 1.2 crashes on a swap; the game then runs
+    // on unseen, as it would with a display that cannot show anything.
+    if (displayUsable())
+        SDL_GL_SwapBuffers();
+    if (checkFocusRegained() == 1) {
+        resetVideoMode(caption, 1);
+        loadAllAssets();
+    }
+}
+
+void runMainLoop() {
+    while (running) {
+        runTick();
+        SDL_Delay(timeUntil(nextTick));
+        nextTick += tickLength;
+    }
+}
+
+void shutDown() {
+    SDL_Quit();
+}
+
+int runKalmora(int argc, char** argv) {
+    startUp(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    runMainLoop();
+    shutDown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/frame.h"
+#include "app/screens.h"
+
+namespace {
+const int itemCount = 5;
+const float firstItemTop = 259.0f;
+const float itemHeight = 50.0f;
+
+enum MenuItem { noItem, newGameItem, optionsItem, instructionsItem, creditsItem, exitItem };
+
+// Both strips move together so the lit frame lands on the unlit one.
+void placeMenuItem(int i) {
+    menuSprite.y = menuLitSprite.y = firstItemTop + itemHeight * static_cast<float>(i);
+}
+
+void startGame() {
+    loadSprite(backgroundSprite, mediaDir, "back1.jpg");
+    haltMusic(menuMusic);
+    playMusic(gameMusic);
+    overlay = "";
+    screen = "game";
+    fadeAlpha = 0.0f;
+    startNewGame();
+}
+} // namespace
+
+void drawMenuBackdrop() {
+    beginFrame();
+    drawSprite(introSprite);
+    for (int i = 0; i < itemCount; ++i) {
+        placeMenuItem(i);
+        drawFrame(menuSprite, i);
+    }
+}
+
+void runMenuScreen() {
+    beginFrame();
+    drawSprite(introSprite);
+    int hoveredItem = noItem;
+    for (int i = 0; i < itemCount; ++i) {
+        placeMenuItem(i);
+        drawFrame(menuSprite, i);
+        if (pointInSprite(menuSprite, mouseX, mouseY)) {
+            drawFrame(menuLitSprite, i);
+            hoveredItem = i + 1;
+        }
+    }
+
+    if (!pollClick())
+        return;
+    // Every press clicks, even between items.
+    playSound(menuSound, 0, 0);
+    switch (hoveredItem) {
+    case newGameItem:
+        startGame();
+        break;
+    case optionsItem:
+        screen = "options";
+        fadeAlpha = 0.0f;
+        break;
+    case instructionsItem:
+        screen = "credits";
+        fadeAlpha = 0.0f;
+        loadSprite(creditsSprite, mediaDir, "instrukcja.jpg");
+        break;
+    case creditsItem:
+        screen = "credits";
+        fadeAlpha = 0.0f;
+        break;
+    case exitItem:
+        running = false;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,17 @@
+// The three player settings and their file, opt.dat beside the executable:
+// start level, lives and fullscreen flag as three decimal lines.
+#pragma once
+
+#include <istream>
+
+// Reads the settings once at start-up. A missing file or an unreadable
+// value leaves that setting and all later ones as they were. Values from a
+// hand-edited file are brought into the ranges the game uses: the start
+// level into 0..139 and lives into 0..900.
+void readSettings();
+void parseSettings(std::istream& in);
+
+// Rewrites the file through a temporary file renamed over it, so a crash or
+// a full disk never leaves a half-written file. A failed write is silent and
+// keeps the old file.
+void writeSettings();

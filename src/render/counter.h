@@ -1,0 +1,19 @@
+// Three-digit counters drawn from the digit sheet (digit n is frame n).
+#pragma once
+
+#include <string>
+
+extern std::string numberText; // the text of the counter formatted last
+
+// "0000".."0999" for 0..999: four characters, of which the last three show.
+// 1000 and above give "", negatives "000" and the signed number.
+void formatCounter(int value, std::string& text);
+
+// The three digits drawCounter shows: below 0 reads 000, above 999 reads 999,
+// so no frame outside the digit sheet is ever drawn.
+void counterDigits(int value, int digits[3]);
+
+// Draws the counter with its hundreds digit's top-left corner at (x, y).
+void drawCounter(int value, float x, float y);
+
+std::string numberToText(int value);

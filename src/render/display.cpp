@@ -1,0 +1,93 @@
+#include "render/display.h"
+
+#include "SDL.h"
+#include "SDL_mixer.h"
+#include "render/focus_watch.h"
+#include "render/gl.h"
+#include "support/log.h"
+
+int screenWidth = 0;
+int screenHeight = 0;
+unsigned displayGeneration = 0;
+
+namespace {
+int sdlAppState() {
+    return SDL_GetAppState();
+}
+
+Uint32 videoFlags(int fullscreen) {
+    Uint32 flags = SDL_HWSURFACE | SDL_OPENGL | SDL_ASYNCBLIT;
+    if (fullscreen != 0)
+        flags |= SDL_FULLSCREEN;
+    return flags;
+}
+
+// Sprites are drawn on the plane z = -1.81 of this projection, where a 2 by
+// 1.5 rectangle fills an 800x600 window; sprite.cpp maps pixels onto it.
+void setGlState() {
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    glClearDepth(1.0);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(screenWidth) / static_cast<double>(screenHeight),
+                   static_cast<double>(0.1f), 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+} // namespace
+
+int (*readAppState)() = sdlAppState;
+
+bool displayUsable() {
+    return SDL_GetVideoSurface() != nullptr;
+}
+
+void initDisplay(const char* caption, int width, int height, int fullscreen) {
+    focusState = 0;
+    focusWatchEnabled = fullscreen;
+    screenWidth = width;
+    screenHeight = height;
+    ++displayGeneration;
+
+    if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
+        logStream << "Video initialize OK\n";
+    } else {
+        const std::string error = SDL_GetError();
+        logStream << "Unable to set video " << width << " " << height << " " << error << "\n";
+    }
+    SDL_WM_SetCaption(caption, nullptr);
+
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        const std::string error = SDL_GetError();
+        logStream << "Unable initialize SDL video\n" << error;
+    } else {
+        logStream << "SDL video initialize OK\n";
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        const std::string error = SDL_GetError();
+        logStream << "Unable initialize SDL audio\n" << error;
+    } else {
+        logStream << "SDL audio initialize OK\n";
+    }
+    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
+
+    if (displayUsable())
+        setGlState();
+}
+
+void resetVideoMode(const char* caption, int fullscreen) {
+    focusState = 0;
+    focusWatchEnabled = fullscreen;
+    ++displayGeneration;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen));
+    SDL_WM_SetCaption(caption, nullptr);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (displayUsable())
+        setGlState();
+}

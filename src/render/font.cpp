@@ -1,0 +1,122 @@
+#include "render/font.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+
+#include "support/paths.h"
+
+namespace {
+void skipLabel(BitmapFont& font, std::istream& in) {
+    in >> font.skipWord >> font.skipWord;
+}
+
+int glyphOf(const BitmapFont& font, char c) {
+    return font.glyphIndex[static_cast<unsigned char>(c)];
+}
+
+float advanceOf(const BitmapFont& font, char c) {
+    if (c == ' ')
+        return font.scaleX * static_cast<float>(font.spaceWidth);
+    return font.scaleX * static_cast<float>(font.glyphAdvance[glyphOf(font, c)]);
+}
+
+// A description may hold any ints; the right edge must not overflow.
+int32_t rightEdge(const GlyphRect& rect) {
+    const int64_t right = static_cast<int64_t>(rect.left) + rect.width;
+    return static_cast<int32_t>(std::clamp<int64_t>(right, INT32_MIN, INT32_MAX));
+}
+
+// Whole pixels, kept inside int range whatever a description file says.
+int truncatedWidth(float width) {
+    const float limit = 2147483520.0f; // the largest float below 2^31
+    if (std::isnan(width))
+        return 0;
+    if (width > limit)
+        width = limit;
+    if (width < -limit)
+        width = -limit;
+    return static_cast<int>(width);
+}
+} // namespace
+
+void readFontDescription(BitmapFont& font, std::istream& in) {
+    font.scaleX = 1.0f;
+    font.scaleY = 1.0f;
+    skipLabel(font, in);
+    int32_t declared = 0;
+    if (!(in >> declared))
+        return;
+    if (declared > maxGlyphs)
+        declared = maxGlyphs;
+    skipLabel(font, in);
+
+    int32_t listed = 0;
+    char c = 0;
+    while (listed < declared && in >> c)
+        font.glyphIndex[static_cast<unsigned char>(c)] = static_cast<uint8_t>(listed++);
+    font.glyphCount = listed;
+
+    skipLabel(font, in);
+    // A failed extraction writes 0 into its target, so values go through
+    // locals and a short file leaves the rest of the tables as they were.
+    int32_t advance = 0;
+    for (int32_t i = 0; i < listed && in >> advance; ++i)
+        font.glyphAdvance[i] = advance;
+    skipLabel(font, in);
+    GlyphRect rect = {0, 0, 0, 0};
+    for (int32_t i = 0; i < listed && in >> rect.left >> rect.top >> rect.width >> rect.bottom; ++i)
+        font.glyphRect[i] = rect;
+}
+
+void loadFont(BitmapFont& font, const std::string& folder, const char* file, int spaceWidth) {
+    font.spaceWidth = spaceWidth;
+    std::ifstream in(filePath(folder, file).c_str());
+    if (!in) {
+        font.scaleX = 1.0f;
+        font.scaleY = 1.0f;
+        return;
+    }
+    readFontDescription(font, in);
+}
+
+int measureText(BitmapFont& font, const std::string& text) {
+    font.textBox.x = font.x;
+    font.textBox.y = font.y;
+    font.textBox.height = font.drawHeight * font.scaleY;
+    float width = 0.0f;
+    for (char c : text)
+        width += advanceOf(font, c);
+    font.textBox.width = width;
+    return truncatedWidth(width);
+}
+
+void drawText(BitmapFont& font, const std::string& text) {
+    font.textBox.x = font.x;
+    font.textBox.y = font.y;
+    const float lineHeight = font.drawHeight;
+    font.drawHeight = lineHeight * font.scaleY;
+    for (char c : text) {
+        if (c == ' ') {
+            font.x += advanceOf(font, c);
+            continue;
+        }
+        const GlyphRect& rect = font.glyphRect[glyphOf(font, c)];
+        font.frame = makeFrameRect(rect.left, rightEdge(rect), rect.top, rect.bottom);
+        font.drawWidth = advanceOf(font, c);
+        refreshTexCoords(font);
+        drawSprite(font);
+        font.x += font.drawWidth;
+    }
+    font.textBox.width = font.x - font.textBox.x;
+    font.textBox.height = font.drawHeight;
+    font.drawHeight = lineHeight;
+}
+
+int pointInTextBox(const BitmapFont& font, int px, int py) {
+    const TextBox& box = font.textBox;
+    const float x = static_cast<float>(px);
+    const float y = static_cast<float>(py);
+    return box.x < x && x < box.x + box.width && box.y < y && y < box.y + box.height ? 1 : 0;
+}

@@ -1,0 +1,135 @@
+#include "render/sprite.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_image.h"
+#include "render/display.h"
+#include "render/gl.h"
+#include "support/log.h"
+#include "support/paths.h"
+
+namespace {
+// Every sprite lies on this plane of the projection set by the display.
+const float planeZ = -1.81f;
+
+// Texture names made under the current OpenGL context. A reload may delete
+// its old texture only when it is listed here: after a display rebuild the
+// new context hands out the same numbers again, and deleting a stale name
+// would destroy another sprite's fresh texture.
+std::vector<GLuint> liveTextures;
+unsigned liveTexturesGeneration = 0;
+
+void forgetStaleTextures() {
+    if (liveTexturesGeneration != displayGeneration) {
+        liveTextures.clear();
+        liveTexturesGeneration = displayGeneration;
+    }
+}
+
+void releaseTexture(uint32_t textureId) {
+    const auto found = std::find(liveTextures.begin(), liveTextures.end(), textureId);
+    if (found == liveTextures.end())
+        return;
+    const GLuint name = textureId;
+    glDeleteTextures(1, &name);
+    liveTextures.erase(found);
+}
+
+GLuint uploadTexture(SDL_Surface* image) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return name;
+}
+} // namespace
+
+int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
+    SDL_Surface* picture = IMG_Load(filePath(folder, file).c_str());
+    if (picture == nullptr) {
+        logStream << "Texture " << file << " ERROR\n";
+        return 1;
+    }
+    const int textureHeight = nextPowerOfTwo(picture->h);
+    const int textureWidth = nextPowerOfTwo(picture->w);
+
+    // With blending on, the blit below would mix the picture into the
+    // zeroed target instead of copying its alpha values.
+    if (picture->flags & SDL_SRCALPHA)
+        SDL_SetAlpha(picture, 0, 0);
+    // Bytes of a pixel lie in memory as red, green, blue, alpha.
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_HWSURFACE, textureWidth, textureHeight, 32,
+                                              0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (image == nullptr) {
+        SDL_FreeSurface(picture);
+        logStream << "Texture " << file << " ERROR\n";
+        return 1;
+    }
+    SDL_Rect whole = {0, 0, static_cast<Uint16>(picture->w), static_cast<Uint16>(picture->h)};
+    SDL_Rect origin = {0, 0, 0, 0};
+    SDL_UpperBlit(picture, &whole, image, &origin);
+
+    forgetStaleTextures();
+    const GLuint name = uploadTexture(image);
+    releaseTexture(sprite.textureId);
+    if (name != 0)
+        liveTextures.push_back(name);
+    logStream << "Texture " << file << " loading ok\n";
+
+    sprite.imageWidth = picture->w;
+    sprite.imageHeight = picture->h;
+    sprite.textureWidth = textureWidth;
+    sprite.textureHeight = textureHeight;
+    sprite.textureId = name;
+    SDL_FreeSurface(image);
+    SDL_FreeSurface(picture);
+
+    resetFrame(sprite);
+    sprite.texLeft = 0;
+    sprite.texRight = static_cast<float>(sprite.imageWidth) / static_cast<float>(textureWidth);
+    sprite.texTop = 0;
+    sprite.texBottom = static_cast<float>(sprite.imageHeight) / static_cast<float>(textureHeight);
+    return 0;
+}
+
+// Window pixel (px, py) is plane point (-1 + 2px/W, 0.75 - 2py/W) with W the
+// window width on both axes, so a 4:3 window spans -1..1 by -0.75..0.75.
+void drawSprite(const Sprite& sprite) {
+    if (sprite.textureId == 0 || screenWidth <= 0)
+        return;
+    const float unit = 2.0f / static_cast<float>(screenWidth);
+    const float top = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+    const float width = sprite.drawWidth * unit;
+    const float height = sprite.drawHeight * unit;
+
+    glBindTexture(GL_TEXTURE_2D, sprite.textureId);
+    glLoadIdentity();
+    glTranslatef(sprite.x * unit - 1.0f, top - sprite.y * unit - height, 0.0f);
+    glRotatef(sprite.angle, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(sprite.texLeft, sprite.texTop);
+    glVertex3f(0.0f, height, planeZ);
+    glTexCoord2f(sprite.texLeft, sprite.texBottom);
+    glVertex3f(0.0f, 0.0f, planeZ);
+    glTexCoord2f(sprite.texRight, sprite.texBottom);
+    glVertex3f(width, 0.0f, planeZ);
+    glTexCoord2f(sprite.texRight, sprite.texTop);
+    glVertex3f(width, height, planeZ);
+    glEnd();
+}
+
+void drawFrame(Sprite& sprite, int n) {
+    // A sprite whose picture never loaded has no frame size to divide by.
+    if (n < 0 || sprite.frame.right - sprite.frame.left <= 0)
+        return;
+    sprite.frame = sheetFrame(sprite.frame, sprite.textureWidth, n);
+    refreshTexCoords(sprite);
+    drawSprite(sprite);
+}

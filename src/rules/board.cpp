@@ -1,0 +1,108 @@
+// Why the puzzle works
+// --------------------
+// A press lowers five cells by one and a scramble raises the same five, each
+// wrapping within 0..T where T is the level's top value. Seen as counts
+// modulo T + 1, both are plain additions (-1 and +1 on five cells), so:
+//
+//  * moves commute: the order of presses never matters;
+//  * T + 1 moves at one cell add T + 1 = 0 to each of its cells: nothing;
+//  * a scramble followed by a press at the same cell restores the board.
+//
+// A board is dealt by N random scrambles on an empty board. Pressing each
+// scrambled cell as many times as it was scrambled (modulo T + 1) undoes the
+// deal, and that takes at most N presses, so every dealt board is solvable
+// within its budget of N.
+//
+// The hidden ring around the play area also takes part in every move at an
+// edge cell, and the solved test looks at it too. Whether clearing the 144
+// visible cells always clears the ring depends on T + 1: for top values 1,
+// 3, 6 and 7 it does; for 2, 4, 5, 8 and 9 some press patterns empty every
+// visible cell yet leave the ring non-zero. Such boards look solved but are
+// not, which is why the ring must be kept rather than clipped away.
+#include "rules/board.h"
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "rules/level_tables.h"
+
+Board board;
+int32_t movesLeft = 0;
+int32_t cellX = 0;
+int32_t cellY = 0;
+
+namespace {
+const int cellPitch = 42; // a 40-pixel cell and a 2-pixel gap
+const int boardLeft = 89;
+const int drawTop = 51;
+const int pickTop = 52;
+
+// The five cells of a move: centre, right, below, left, above.
+const int crossDx[5] = {0, 1, 0, -1, 0};
+const int crossDy[5] = {0, 0, 1, 0, -1};
+} // namespace
+
+void clearBoard() {
+    for (auto& column : board.cells)
+        for (int32_t& cell : column)
+            cell = 0;
+}
+
+void pressCell(int x, int y) {
+    --movesLeft;
+    const int32_t top = levelTopValue[level];
+    for (int i = 0; i < 5; ++i) {
+        int32_t& cell = board[x + crossDx[i]][y + crossDy[i]];
+        cell = cell - 1 == -1 ? top : cell - 1;
+    }
+}
+
+void scrambleCell(int x, int y) {
+    const int32_t top = levelTopValue[level];
+    for (int i = 0; i < 5; ++i) {
+        int32_t& cell = board[x + crossDx[i]][y + crossDy[i]];
+        cell = cell + 1 == top + 1 ? 0 : cell + 1;
+    }
+}
+
+void scrambleBoard() {
+    const int32_t count = levelScrambleCount[level];
+    for (int32_t i = 0; i < count; ++i) {
+        // The column is drawn before the row: a seeded game deals the same.
+        const int x = std::rand() % playSize + 1;
+        const int y = std::rand() % playSize + 1;
+        scrambleCell(x, y);
+        movesLeft = count;
+    }
+}
+
+bool boardSolved() {
+    for (const auto& column : board.cells)
+        for (int32_t cell : column)
+            if (cell > 0)
+                return false;
+    return true;
+}
+
+int pickColumn(int pointerX) {
+    return (pointerX - boardLeft) / cellPitch;
+}
+
+int pickRow(int pointerY) {
+    return (pointerY - pickTop) / cellPitch;
+}
+
+void pickCell() {
+    if (mouseX <= boardLeft || mouseY <= pickTop)
+        return;
+    cellX = pickColumn(mouseX);
+    cellY = pickRow(mouseY);
+}
+
+float cellLeft(int column) {
+    return static_cast<float>(boardLeft + cellPitch * column);
+}
+
+float cellTop(int row) {
+    return static_cast<float>(drawTop + cellPitch * row);
+}

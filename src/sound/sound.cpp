@@ -1,0 +1,124 @@
+#include "sound/sound.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_mixer.h"
+#include "support/log.h"
+#include "support/paths.h"
+
+int musicDisabled = 0;
+int soundDisabled = 0;
+int musicVolume = 0;
+int soundVolume = 0;
+
+namespace {
+// A reload must not cut a track or an effect that is sounding, yet the
+// handles it replaces should not pile up over many display rebuilds. So a
+// replaced handle is freed at once when it is silent, and otherwise parked
+// here until it falls silent.
+Mix_Music* playingMusic = nullptr;
+std::vector<Mix_Music*> retiredMusic;
+std::vector<Mix_Chunk*> retiredChunks;
+
+bool chunkSounding(Mix_Chunk* chunk) {
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk)
+            return true;
+    }
+    return false;
+}
+
+void freeSilentRetirees() {
+    retiredMusic.erase(std::remove_if(retiredMusic.begin(), retiredMusic.end(),
+                                      [](Mix_Music* music) {
+                                          if (music == playingMusic)
+                                              return false;
+                                          Mix_FreeMusic(music);
+                                          return true;
+                                      }),
+                       retiredMusic.end());
+    retiredChunks.erase(std::remove_if(retiredChunks.begin(), retiredChunks.end(),
+                                       [](Mix_Chunk* chunk) {
+                                           if (chunkSounding(chunk))
+                                               return false;
+                                           Mix_FreeChunk(chunk);
+                                           return true;
+                                       }),
+                        retiredChunks.end());
+}
+
+void retireMusic(Mix_Music* music) {
+    if (music != nullptr)
+        retiredMusic.push_back(music);
+    freeSilentRetirees();
+}
+
+void retireChunk(Mix_Chunk* chunk) {
+    if (chunk != nullptr)
+        retiredChunks.push_back(chunk);
+    freeSilentRetirees();
+}
+} // namespace
+
+void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound) {
+    musicDisabled = noMusic;
+    soundDisabled = noSound;
+    musicVolume = volumeOfMusic;
+    soundVolume = volumeOfSound;
+    Mix_HaltChannel(-1);
+}
+
+void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
+    Mix_Music* replaced = track.handle;
+    track.handle = Mix_LoadMUS(filePath(folder, file).c_str());
+    if (track.handle != nullptr) {
+        logStream << "Mix_LoadMUS " << file << " OK\n";
+    } else {
+        const std::string error = SDL_GetError();
+        logStream << "Mix_LoadMUS " << file << " " << error << "\n";
+    }
+    retireMusic(replaced);
+}
+
+void loadSound(SoundEffect& effect, const std::string& folder, const char* file) {
+    Mix_Chunk* replaced = effect.handle;
+    SDL_RWops* stream = SDL_RWFromFile(filePath(folder, file).c_str(), "rb");
+    effect.handle = Mix_LoadWAV_RW(stream, 1);
+    if (effect.handle != nullptr) {
+        logStream << "Mix_LoadWAV " << file << " OK\n";
+    } else {
+        const std::string error = SDL_GetError();
+        logStream << "Mix_LoadWAV " << file << " " << error << "\n";
+    }
+    retireChunk(replaced);
+}
+
+void playMusic(MusicTrack& track) {
+    if (musicDisabled == 0) {
+        // Starting a track replaces whatever music is playing; a track
+        // without a handle is refused and the old music plays on.
+        if (Mix_PlayMusic(track.handle, -1) == 0) {
+            playingMusic = track.handle;
+            freeSilentRetirees();
+        }
+    }
+    Mix_VolumeMusic(musicVolume);
+}
+
+void haltMusic(MusicTrack&) {
+    Mix_HaltMusic();
+    playingMusic = nullptr;
+    freeSilentRetirees();
+}
+
+void playSound(SoundEffect& effect, int channel, int loops) {
+    if (soundDisabled == 0)
+        Mix_PlayChannelTimed(channel, effect.handle, loops, -1);
+    Mix_Volume(channel, soundVolume);
+}
+
+void haltSound(SoundEffect&, int channel) {
+    Mix_HaltChannel(channel);
+}

@@ -1,0 +1,32 @@
+// Music tracks and sound effects over the mixer. Every effect plays once on
+// channel 0, so a new effect cuts off the one sounding; every track loops
+// without end and only one plays at a time.
+#pragma once
+
+#include <string>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+struct MusicTrack {
+    _Mix_Music* handle; // null before the first load and after a failed one
+};
+
+struct SoundEffect {
+    Mix_Chunk* handle;
+};
+
+extern int musicDisabled;
+extern int soundDisabled;
+extern int musicVolume; // 0..128
+extern int soundVolume;
+
+void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
+void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
+void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
+void playMusic(MusicTrack& track);
+// Stops the one music stream, whichever track is playing.
+void haltMusic(MusicTrack& track);
+void playSound(SoundEffect& effect, int channel, int loops);
+// Stops the channel, whatever effect sounds on it.
+void haltSound(SoundEffect& effect, int channel);

@@ -1,0 +1,11 @@
+#include "support/log.h"
+
+#include "support/paths.h"
+
+std::string logPath;
+std::ofstream logStream;
+
+void openLog() {
+    logPath = baseDir + "log.txt";
+    logStream.open(logPath.c_str(), std::ios::out | std::ios::trunc);
+}

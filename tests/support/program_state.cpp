@@ -1,0 +1,23 @@
+#include "program_state.h"
+
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "render/counter.h"
+
+void resetProgramState() {
+    running = true;
+    screen.clear();
+    overlay.clear();
+    nextTick = 0;
+    fadeAlpha = 0.0f;
+    std::memset(&lastEvent, 0, sizeof lastEvent);
+    mouseX = mouseY = 0;
+    startLevelSetting = livesSetting = fullscreenSetting = videoModeChanged = 0;
+    level = lives = movesLeft = 0;
+    cellX = cellY = 0;
+    cursorPhase = 0.0f;
+    numberText.clear();
+    clearBoard();
+}

@@ -1,0 +1,57 @@
+#include "test_window.h"
+
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "program_state.h"
+#include "render/gl.h"
+
+#ifndef KALMORA_BUILT_MEDIA
+#define KALMORA_BUILT_MEDIA ""
+#endif
+
+std::string builtMediaDir() {
+    return KALMORA_BUILT_MEDIA;
+}
+
+TestWindow::TestWindow(bool withMedia) {
+    resetProgramState();
+    if (withMedia && !builtMediaDir().empty())
+        std::filesystem::create_directory_symlink(builtMediaDir(), folder.path + "media");
+    executableDir(folder.path + "kalmora");
+    settingsPath = baseDir + "opt.dat";
+    mediaDir = "media/";
+    logStream.close();
+    logStream.clear();
+    openLog();
+    configureAudio(0, 0, 128, 128);
+    initDisplay("Kalmora", 800, 600, 0);
+}
+
+TestWindow::~TestWindow() {
+    SDL_Quit();
+    logStream.close();
+    logStream.clear();
+}
+
+std::string TestWindow::log() const {
+    logStream.flush();
+    return readFile(folder.path + "log.txt");
+}
+
+uint32_t readPixel(int x, int y) {
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, 599 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+}
+
+int red(uint32_t rgb) {
+    return int(rgb >> 16) & 0xFF;
+}
+int green(uint32_t rgb) {
+    return int(rgb >> 8) & 0xFF;
+}
+int blue(uint32_t rgb) {
+    return int(rgb) & 0xFF;
+}

@@ -1,0 +1,1 @@
+kalmora_test(support_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/paths_test.cpp)

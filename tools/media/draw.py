@@ -1,0 +1,243 @@
+"""Drawing helpers shared by every picture.
+
+Everything is painted on a supersampled canvas in window-pixel coordinates and
+scaled down with LANCZOS at the end, so curves and text come out smooth
+without any anti-aliasing tricks in the shapes themselves.
+"""
+import functools
+
+import numpy as np
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+FONT_DIR = "/usr/share/fonts/truetype/"
+FONTS = {
+    "title": "leckerli-one/LeckerliOne-Regular.ttf",
+    "bold": "quicksand/Quicksand-Bold.ttf",
+    "medium": "quicksand/Quicksand-Medium.ttf",
+    "round": "comfortaa/Comfortaa-Bold.ttf",
+    "black": "lato/Lato-Black.ttf",
+    "text": "lato/Lato-Medium.ttf",
+    "text-bold": "lato/Lato-Bold.ttf",
+}
+
+
+@functools.lru_cache(maxsize=None)
+def font(kind, px):
+    return ImageFont.truetype(FONT_DIR + FONTS[kind], max(1, int(round(px))))
+
+
+def rgb(colour):
+    """'#rrggbb' or a tuple, as an (r, g, b) tuple."""
+    if isinstance(colour, str):
+        colour = colour.lstrip("#")
+        return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+    return tuple(int(c) for c in colour[:3])
+
+
+def rgba(colour):
+    """A colour as (r, g, b, a); opaque unless a fourth value is given."""
+    if not isinstance(colour, str) and len(colour) == 4:
+        return tuple(int(c) for c in colour)
+    return rgb(colour) + (255,)
+
+
+def mix(a, b, t):
+    a, b = rgb(a), rgb(b)
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def lighten(colour, t):
+    return mix(colour, (255, 255, 255), t)
+
+
+def darken(colour, t):
+    return mix(colour, (0, 0, 0), t)
+
+
+def gradient_array(size, stops, direction=(0.0, 1.0), centre=None, radius=None):
+    """An RGB float array filled with a gradient.
+
+    Linear along `direction` by default; radial from `centre` (pixel
+    coordinates of the array) out to `radius` when a centre is given.
+    `stops` is a list of (position 0..1, colour).
+    """
+    w, h = size
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
+    if centre is not None:
+        t = np.hypot(xs - centre[0], ys - centre[1]) / float(radius)
+    else:
+        dx, dy = direction
+        proj = xs * dx + ys * dy
+        lo, hi = proj.min(), proj.max()
+        t = (proj - lo) / max(hi - lo, 1e-6)
+    t = np.clip(t, 0.0, 1.0)
+    positions = np.array([p for p, _ in stops], dtype=np.float32)
+    colours = np.array([rgb(c) for _, c in stops], dtype=np.float32)
+    out = np.empty((h, w, 3), dtype=np.float32)
+    for ch in range(3):
+        out[..., ch] = np.interp(t, positions, colours[:, ch])
+    return out
+
+
+def to_image(array):
+    return Image.fromarray(np.clip(np.rint(array), 0, 255).astype(np.uint8))
+
+
+class Canvas:
+    """An RGBA picture of w x h window pixels held at `scale` times the size."""
+
+    def __init__(self, w, h, scale=2, fill=(0, 0, 0, 0)):
+        self.w, self.h, self.s = w, h, scale
+        self.size = (w * scale, h * scale)
+        self.img = Image.new("RGBA", self.size, rgba(fill))
+
+    # -- geometry -------------------------------------------------------
+    def px(self, v):
+        return v * self.s
+
+    def rect(self, box):
+        """Window box (x0, y0, x1, y1), right/bottom exclusive, as the
+        inclusive pixel box PIL's shape drawing expects."""
+        x0, y0, x1, y1 = box
+        s = self.s
+        return (x0 * s, y0 * s, x1 * s - 1, y1 * s - 1)
+
+    def new_mask(self):
+        return Image.new("L", self.size, 0)
+
+    def rrect_mask(self, box, radius, mask=None):
+        mask = mask or self.new_mask()
+        ImageDraw.Draw(mask).rounded_rectangle(self.rect(box), radius=radius * self.s, fill=255)
+        return mask
+
+    def ellipse_mask(self, box, mask=None):
+        mask = mask or self.new_mask()
+        ImageDraw.Draw(mask).ellipse(self.rect(box), fill=255)
+        return mask
+
+    def polygon_mask(self, points, mask=None):
+        mask = mask or self.new_mask()
+        ImageDraw.Draw(mask).polygon([(x * self.s, y * self.s) for x, y in points], fill=255)
+        return mask
+
+    def text_mask(self, xy, text, kind, px, anchor="mm", stroke=0, mask=None, spacing=0):
+        mask = mask or self.new_mask()
+        ImageDraw.Draw(mask).text(
+            (xy[0] * self.s, xy[1] * self.s), text, font=font(kind, px * self.s), fill=255,
+            anchor=anchor, stroke_width=int(round(stroke * self.s)), stroke_fill=255,
+            spacing=spacing * self.s)
+        return mask
+
+    # -- painting -------------------------------------------------------
+    def paint(self, mask, fill, opacity=1.0):
+        """Composite `fill` (a colour, an RGB float array or an RGB(A) image of
+        the canvas size) through `mask`."""
+        if isinstance(fill, np.ndarray):
+            layer = to_image(fill).convert("RGBA")
+        elif isinstance(fill, Image.Image):
+            layer = fill.convert("RGBA")
+        else:
+            layer = Image.new("RGBA", self.size, rgba(fill))
+        alpha = ImageChops.multiply(layer.getchannel("A"), mask)
+        if opacity < 1.0:
+            alpha = alpha.point(lambda v: int(round(v * opacity)))
+        layer.putalpha(alpha)
+        self.img.alpha_composite(layer)
+
+    def fill_gradient(self, mask, stops, direction=(0.0, 1.0), centre=None, radius=None,
+                      opacity=1.0, bbox=None):
+        """Paint a gradient through `mask`; with `bbox` (window box) the
+        gradient spans that box instead of the whole canvas."""
+        if bbox is None:
+            grad = gradient_array(self.size, stops, direction,
+                                  None if centre is None else (centre[0] * self.s, centre[1] * self.s),
+                                  None if radius is None else radius * self.s)
+            self.paint(mask, grad, opacity)
+            return
+        x0, y0, x1, y1 = [int(v * self.s) for v in bbox]
+        sub = gradient_array((x1 - x0, y1 - y0), stops, direction,
+                             None if centre is None else ((centre[0] - bbox[0]) * self.s, (centre[1] - bbox[1]) * self.s),
+                             None if radius is None else radius * self.s)
+        full = Image.new("RGB", self.size, (0, 0, 0))
+        full.paste(to_image(sub), (x0, y0))
+        clip = self.new_mask()
+        clip.paste(255, (x0, y0, x1, y1))
+        self.paint(ImageChops.multiply(mask, clip), full, opacity)
+
+    def blur(self, mask, radius):
+        return mask.filter(ImageFilter.GaussianBlur(radius * self.s)) if radius > 0 else mask
+
+    def shadow(self, mask, offset=(0, 3), blur=4, colour=(0, 0, 0), opacity=0.45):
+        shifted = ImageChops.offset(mask, int(offset[0] * self.s), int(offset[1] * self.s))
+        self.paint(self.blur(shifted, blur), colour, opacity)
+
+    def glow(self, mask, blur, colour, opacity=0.8):
+        self.paint(self.blur(mask, blur), colour, opacity)
+
+    def inner_shadow(self, mask, offset=(0, 2), blur=3, colour=(0, 0, 0), opacity=0.5):
+        """Darkens the inside of `mask` along the edges facing away from the
+        light, which makes a panel read as pressed in."""
+        outside = ImageChops.invert(mask)
+        shifted = ImageChops.offset(outside, int(offset[0] * self.s), int(offset[1] * self.s))
+        shade = ImageChops.multiply(self.blur(shifted, blur), mask)
+        self.paint(shade, colour, opacity)
+
+    def rim(self, mask, width, colour, opacity=1.0, offset=(0, 0)):
+        """A line just inside the edge of `mask`, shifted by `offset`: a light
+        rim at the bottom of an inset shape or the top of a raised one."""
+        inner = ImageChops.offset(mask, int(offset[0] * self.s), int(offset[1] * self.s))
+        ring = ImageChops.subtract(mask, inner)
+        if width > 0:
+            ring = self.blur(ring, width * 0.3)
+        self.paint(ImageChops.multiply(ring, mask), colour, opacity)
+
+    def text(self, xy, text, kind, px, fill, anchor="mm", shadow=None, stroke=0,
+             stroke_fill=None, glow=None):
+        """Text with optional drop shadow (offset, blur, opacity), outline and
+        glow (blur, colour, opacity)."""
+        body = self.text_mask(xy, text, kind, px, anchor)
+        outer = self.text_mask(xy, text, kind, px, anchor, stroke) if stroke else body
+        if glow:
+            self.glow(outer, glow[0], glow[1], glow[2])
+        if shadow:
+            self.shadow(outer, (shadow[0], shadow[1]), shadow[2], (0, 0, 0), shadow[3])
+        if stroke:
+            self.paint(outer, stroke_fill)
+        if isinstance(fill, list):
+            self.fill_gradient(body, fill, bbox=self.text_bbox(xy, text, kind, px, anchor))
+        else:
+            self.paint(body, fill)
+
+    def text_bbox(self, xy, text, kind, px, anchor="mm"):
+        x0, y0, x1, y1 = ImageDraw.Draw(self.img).textbbox(
+            (xy[0] * self.s, xy[1] * self.s), text, font=font(kind, px * self.s), anchor=anchor)
+        s = float(self.s)
+        return (max(0, x0 / s), max(0, y0 / s), min(self.w, x1 / s + 1), min(self.h, y1 / s + 1))
+
+    def paste(self, image, xy):
+        """Composite an RGBA picture already at canvas scale at window xy."""
+        self.img.alpha_composite(image, (int(round(xy[0] * self.s)), int(round(xy[1] * self.s))))
+
+    def finish(self):
+        if self.s == 1:
+            return self.img.copy()
+        return self.img.resize((self.w, self.h), Image.LANCZOS)
+
+
+def text_width(text, kind, px):
+    return font(kind, px).getlength(text)
+
+
+def wrap(text, kind, px, width):
+    """Greedy word wrap to lines no wider than `width` window pixels."""
+    lines, line = [], ""
+    for word in text.split():
+        trial = word if not line else line + " " + word
+        if text_width(trial, kind, px) <= width or not line:
+            line = trial
+        else:
+            lines.append(line)
+            line = word
+    if line:
+        lines.append(line)
+    return lines
