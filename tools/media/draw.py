@@ -5,6 +5,7 @@ scaled down with LANCZOS at the end, so curves and text come out smooth
 without any anti-aliasing tricks in the shapes themselves.
 """
 import functools
+import math
 
 import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -121,7 +122,11 @@ class Canvas:
         return mask
 
     def text_mask(self, xy, text, kind, px, anchor="mm", stroke=0, mask=None, spacing=0):
+        """Text as a mask. The anchor "ink" centres the drawn glyphs
+        themselves on xy, which centres digits better than any font metric."""
         mask = mask or self.new_mask()
+        if anchor == "ink":
+            xy, anchor = self.ink_origin(xy, text, kind, px), "ls"
         ImageDraw.Draw(mask).text(
             (xy[0] * self.s, xy[1] * self.s), text, font=font(kind, px * self.s), fill=255,
             anchor=anchor, stroke_width=int(round(stroke * self.s)), stroke_fill=255,
@@ -129,20 +134,48 @@ class Canvas:
         return mask
 
     # -- painting -------------------------------------------------------
-    def paint(self, mask, fill, opacity=1.0):
-        """Composite `fill` (a colour, an RGB float array or an RGB(A) image of
-        the canvas size) through `mask`."""
+    # Every effect works on the part of the canvas its mask touches (plus the
+    # reach of its blur), which keeps a full page of small shapes quick.
+    def _area(self, mask, pad=0.0):
+        box = mask.getbbox()
+        if box is None:
+            return None
+        p = int(math.ceil(pad * self.s))
+        return (max(0, box[0] - p), max(0, box[1] - p),
+                min(self.size[0], box[2] + p), min(self.size[1], box[3] + p))
+
+    def _blur_local(self, sub, radius):
+        return sub.filter(ImageFilter.GaussianBlur(radius * self.s)) if radius > 0 else sub
+
+    def _shift_local(self, sub, offset, fill=0):
+        out = Image.new("L", sub.size, fill)
+        out.paste(sub, (int(round(offset[0] * self.s)), int(round(offset[1] * self.s))))
+        return out
+
+    def _paint_local(self, sub, origin, fill, opacity):
+        x0, y0 = origin
+        x1, y1 = x0 + sub.size[0], y0 + sub.size[1]
         if isinstance(fill, np.ndarray):
-            layer = to_image(fill).convert("RGBA")
+            layer = to_image(fill[y0:y1, x0:x1]).convert("RGBA")
         elif isinstance(fill, Image.Image):
-            layer = fill.convert("RGBA")
+            layer = fill.crop((x0, y0, x1, y1)).convert("RGBA")
         else:
-            layer = Image.new("RGBA", self.size, rgba(fill))
-        alpha = ImageChops.multiply(layer.getchannel("A"), mask)
+            layer = Image.new("RGBA", sub.size, rgba(fill))
+        self._composite(layer, sub, origin, opacity)
+
+    def _composite(self, layer, sub, origin, opacity):
+        alpha = ImageChops.multiply(layer.getchannel("A"), sub)
         if opacity < 1.0:
             alpha = alpha.point(lambda v: int(round(v * opacity)))
         layer.putalpha(alpha)
-        self.img.alpha_composite(layer)
+        self.img.alpha_composite(layer, origin)
+
+    def paint(self, mask, fill, opacity=1.0):
+        """Composite `fill` (a colour, an RGB float array or an RGB(A) image of
+        the canvas size) through `mask`."""
+        area = self._area(mask)
+        if area:
+            self._paint_local(mask.crop(area), area[:2], fill, opacity)
 
     def fill_gradient(self, mask, stops, direction=(0.0, 1.0), centre=None, radius=None,
                       opacity=1.0, bbox=None):
@@ -158,18 +191,24 @@ class Canvas:
         sub = gradient_array((x1 - x0, y1 - y0), stops, direction,
                              None if centre is None else ((centre[0] - bbox[0]) * self.s, (centre[1] - bbox[1]) * self.s),
                              None if radius is None else radius * self.s)
-        full = Image.new("RGB", self.size, (0, 0, 0))
-        full.paste(to_image(sub), (x0, y0))
-        clip = self.new_mask()
-        clip.paste(255, (x0, y0, x1, y1))
-        self.paint(ImageChops.multiply(mask, clip), full, opacity)
+        x0, y0 = max(0, x0), max(0, y0)
+        clipped = mask.crop((x0, y0, x0 + sub.shape[1], y0 + sub.shape[0]))
+        self._composite(to_image(sub).convert("RGBA"), clipped, (x0, y0), opacity)
 
     def blur(self, mask, radius):
-        return mask.filter(ImageFilter.GaussianBlur(radius * self.s)) if radius > 0 else mask
+        if radius <= 0:
+            return mask
+        area = self._area(mask, 3 * radius)
+        out = self.new_mask()
+        if area:
+            out.paste(self._blur_local(mask.crop(area), radius), area[:2])
+        return out
 
     def shadow(self, mask, offset=(0, 3), blur=4, colour=(0, 0, 0), opacity=0.45):
-        shifted = ImageChops.offset(mask, int(offset[0] * self.s), int(offset[1] * self.s))
-        self.paint(self.blur(shifted, blur), colour, opacity)
+        area = self._area(mask, 3 * blur + max(abs(offset[0]), abs(offset[1])))
+        if area:
+            sub = self._blur_local(self._shift_local(mask.crop(area), offset), blur)
+            self._paint_local(sub, area[:2], colour, opacity)
 
     def glow(self, mask, blur, colour, opacity=0.8):
         self.paint(self.blur(mask, blur), colour, opacity)
@@ -177,19 +216,23 @@ class Canvas:
     def inner_shadow(self, mask, offset=(0, 2), blur=3, colour=(0, 0, 0), opacity=0.5):
         """Darkens the inside of `mask` along the edges facing away from the
         light, which makes a panel read as pressed in."""
-        outside = ImageChops.invert(mask)
-        shifted = ImageChops.offset(outside, int(offset[0] * self.s), int(offset[1] * self.s))
-        shade = ImageChops.multiply(self.blur(shifted, blur), mask)
-        self.paint(shade, colour, opacity)
+        area = self._area(mask, 3 * blur + max(abs(offset[0]), abs(offset[1])) + 1)
+        if area:
+            sub = mask.crop(area)
+            outside = self._shift_local(ImageChops.invert(sub), offset, fill=255)
+            shade = ImageChops.multiply(self._blur_local(outside, blur), sub)
+            self._paint_local(shade, area[:2], colour, opacity)
 
-    def rim(self, mask, width, colour, opacity=1.0, offset=(0, 0)):
-        """A line just inside the edge of `mask`, shifted by `offset`: a light
-        rim at the bottom of an inset shape or the top of a raised one."""
-        inner = ImageChops.offset(mask, int(offset[0] * self.s), int(offset[1] * self.s))
-        ring = ImageChops.subtract(mask, inner)
-        if width > 0:
-            ring = self.blur(ring, width * 0.3)
-        self.paint(ImageChops.multiply(ring, mask), colour, opacity)
+    def rim(self, mask, soft, colour, opacity=1.0, offset=(0, 0)):
+        """The strip of `mask` uncovered when it is shifted by `offset`,
+        softened by `soft` px: a light rim at the top of a raised shape or at
+        the bottom of an inset one."""
+        area = self._area(mask, 3 * soft * 0.3 + max(abs(offset[0]), abs(offset[1])) + 1)
+        if area:
+            sub = mask.crop(area)
+            ring = ImageChops.subtract(sub, self._shift_local(sub, offset))
+            ring = ImageChops.multiply(self._blur_local(ring, soft * 0.3), sub)
+            self._paint_local(ring, area[:2], colour, opacity)
 
     def text(self, xy, text, kind, px, fill, anchor="mm", shadow=None, stroke=0,
              stroke_fill=None, glow=None):
@@ -208,7 +251,14 @@ class Canvas:
         else:
             self.paint(body, fill)
 
+    def ink_origin(self, centre, text, kind, px):
+        x0, y0, x1, y1 = font(kind, px * self.s).getbbox(text, anchor="ls")
+        s = float(self.s)
+        return (centre[0] - (x0 + x1) / (2 * s), centre[1] - (y0 + y1) / (2 * s))
+
     def text_bbox(self, xy, text, kind, px, anchor="mm"):
+        if anchor == "ink":
+            xy, anchor = self.ink_origin(xy, text, kind, px), "ls"
         x0, y0, x1, y1 = ImageDraw.Draw(self.img).textbbox(
             (xy[0] * self.s, xy[1] * self.s), text, font=font(kind, px * self.s), anchor=anchor)
         s = float(self.s)
