@@ -10,3 +10,10 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+
+# The same code and tests under AddressSanitizer and UBSan, borrowing the
+# media generated above; the real-executable suite runs once, above.
+cmake -S "$root" -B "$root/build-sanitize" -DBUILD_TESTING=ON -DKALMORA_SANITIZE=ON \
+    -DKALMORA_MEDIA=OFF -DKALMORA_MEDIA_FROM="$root/build/media" >/dev/null
+cmake --build "$root/build-sanitize" -j "$jobs"
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$jobs" -L sanitize -LE e2e)

@@ -36,14 +36,22 @@ struct PictureSlot {
 };
 
 const PictureSlot pictures[] = {
-    {&backgroundSprite, "back1.jpg"},  {&blockSprite, "klocki.png"},
-    {&cursorSprite, "kursor.png"},     {&digitSprite, "cyfry.png"},
-    {&menuSprite, "menu1.jpg"},        {&menuLitSprite, "menu2.jpg"},
-    {&introSprite, "intro.jpg"},       {&creditsSprite, "credits.jpg"},
-    {&gameOverSprite, "gameover.jpg"}, {&optionsSprite, "options.jpg"},
-    {&askSprite, "areyousure.png"},    {&wellDoneSprite, "goodwork.png"},
-    {&yesSprite, "yes.png"},           {&noSprite, "no.png"},
-    {&arrowLeftSprite, "str_l.png"},   {&arrowRightSprite, "str_r.png"},
+    {&backgroundSprite, "back1.jpg"},
+    {&blockSprite, "klocki.png"},
+    {&cursorSprite, "kursor.png"},
+    {&digitSprite, "cyfry.png"},
+    {&menuSprite, "menu1.jpg"},
+    {&menuLitSprite, "menu2.jpg"},
+    {&introSprite, "intro.jpg"},
+    {&creditsSprite, "credits.jpg"},
+    {&gameOverSprite, "gameover.jpg"},
+    {&optionsSprite, "options.jpg"},
+    {&askSprite, "areyousure.png"},
+    {&wellDoneSprite, "goodwork.png"},
+    {&yesSprite, "yes.png"},
+    {&noSprite, "no.png"},
+    {&arrowLeftSprite, "str_l.png"},
+    {&arrowRightSprite, "str_r.png"},
     {&fullscreenSprite, "fullscreen.jpg"},
 };
 
@@ -53,8 +61,8 @@ struct EffectSlot {
 };
 
 const EffectSlot effects[] = {
-    {&askSound, "ays.ogg"},           {&menuSound, "menu_fx1.ogg"}, {&wellDoneSound, "goodwork.ogg"},
-    {&clickSound, "click.ogg"},       {&lifeLostSound, "lives.ogg"},
+    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
+    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
 };
 
 // Square frames from the sheet's top-left corner, drawn at frame size.

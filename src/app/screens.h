@@ -2,9 +2,9 @@
 // holds, once per tick; each draws a whole frame, then takes one event.
 #pragma once
 
-void runMenuScreen();           // "intro"
-void runGameScreen();           // "game"
-void runGameOverScreen();       // "gameover"
+void runMenuScreen();               // "intro"
+void runGameScreen();               // "game"
+void runGameOverScreen();           // "gameover"
 void runCreditsScreen(float alpha); // "credits": credits or instructions
 void runOptionsScreen(float alpha); // "options"
 

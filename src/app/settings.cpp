@@ -51,7 +51,8 @@ void writeSettings() {
     if (file == nullptr)
         return;
     const bool written = writeAll(file, text);
-    if (std::fclose(file) == 0 && written && std::rename(temporary.c_str(), settingsPath.c_str()) == 0)
+    if (std::fclose(file) == 0 && written &&
+        std::rename(temporary.c_str(), settingsPath.c_str()) == 0)
         return;
     std::remove(temporary.c_str());
 }

@@ -1,7 +1,7 @@
 // The window, its OpenGL context, SDL's subsystems and the mixer.
 #pragma once
 
-extern int screenWidth;  // as requested at start-up; the unit of sprite layout
+extern int screenWidth; // as requested at start-up; the unit of sprite layout
 extern int screenHeight;
 
 // Counts video modes set so far; a texture made under one number is gone

@@ -7,6 +7,7 @@
 //
 // Base: 3, 5, 8, 10, 12, 15, 17, 20, 22, 25, 28, 30, 32, 35, 38, 40, 45, 50, 55, 60
 
+// clang-format off
 const int32_t levelTopValue[levelTableSize] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 0..19
     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, // 20..39
@@ -36,3 +37,4 @@ const int32_t levelScrambleCount[levelTableSize] = {
 };
 
 #undef KALMORA_LAST15
+// clang-format on

@@ -30,8 +30,9 @@ void startNewGame() {
     lives = livesSetting;
     // A hand-edited settings file may name any level; outside the playable
     // range the tables run out and the game would never end.
-    level = startLevelSetting < 0 ? 0 : (startLevelSetting > levelCount - 1 ? levelCount - 1
-                                                                             : startLevelSetting);
+    level = startLevelSetting < 0
+                ? 0
+                : (startLevelSetting > levelCount - 1 ? levelCount - 1 : startLevelSetting);
     clearBoard();
     scrambleBoard();
 }

@@ -13,7 +13,7 @@ int scriptedAppState() {
     return answers.at(queries++);
 }
 
-const int active = 0x07;   // mouse focus, input focus, active
+const int active = 0x07; // mouse focus, input focus, active
 const int inputLost = 0x05;
 
 struct Transition {

@@ -14,7 +14,7 @@ TEST(ExecutableDir, CutsAfterTheLastSlash) {
     const DirCase cases[] = {
         {"/usr/share/kalmora/kalmora", "/usr/share/kalmora/"},
         {"./kalmora", "./"},
-        {"kalmora", ""},              // bare name: files from the working folder
+        {"kalmora", ""},                // bare name: files from the working folder
         {"/opt/games/", "/opt/games/"}, // ends in the separator: kept whole
         {"/kalmora", "/"},
         {"", ""},

@@ -35,6 +35,19 @@ def _dots(c, accent, rng):
     c.paint(m, accent, 0.16)
 
 
+def _honeycomb(c, accent, rng):
+    m = c.new_mask()
+    d = ImageDraw.Draw(m)
+    r = 16
+    for row, y in enumerate(range(0, c.h + 2 * r, int(r * 1.5))):
+        for x in range(0, c.w + 2 * r, int(r * math.sqrt(3))):
+            cx = x + (row % 2) * r * math.sqrt(3) / 2
+            pts = [((cx + r * math.sin(math.pi * k / 3)) * c.s, (y + r * math.cos(math.pi * k / 3)) * c.s)
+                   for k in range(7)]
+            d.line(pts, fill=255, width=int(1.2 * c.s))
+    c.paint(m, accent, 0.12)
+
+
 def _stripes(c, accent, rng):
     m = c.new_mask()
     for k in range(-c.h, c.w, 46):
@@ -109,7 +122,7 @@ def _stars(c, accent, rng):
         c.paint(m, (255, 255, 255), level)
 
 
-PATTERNS = {"dots": _dots, "stripes": _stripes, "hearts": _hearts, "leaves": _leaves,
+PATTERNS = {"dots": _dots, "honeycomb": _honeycomb, "stripes": _stripes, "hearts": _hearts, "leaves": _leaves,
             "waves": _waves, "rays": _rays, "snow": _snow, "stars": _stars}
 
 
@@ -136,8 +149,8 @@ def button_face(c, box, label, top="#ff8a65", bottom="#e0453a", ink=(255, 255, 2
 
 def tray(c, theme):
     m = c.rrect_mask(TRAY_BOX, 18)
-    panel = darken(theme.top, 0.45) if not theme.light else "#33627f"
-    c.paint(m, panel, 0.62 if not theme.light else 0.42)
+    c.fill_gradient(m, [(0.0, lighten(theme.tray, 0.06)), (1.0, darken(theme.tray, 0.12))],
+                    bbox=TRAY_BOX, opacity=0.72 if not theme.light else 0.5)
     c.inner_shadow(m, (0, 4), 6, opacity=0.55)
     c.rim(m, 2, (255, 255, 255), 0.25, offset=(0, -2))
     wells = c.new_mask()

@@ -19,8 +19,9 @@ FONT_NAMES = ["Leckerli One", "Quicksand", "Comfortaa", "Lato"]
 
 
 class Theme:
-    def __init__(self, name, top, bottom, accent, ink, pattern, light=False):
+    def __init__(self, name, top, bottom, accent, ink, pattern, tray, light=False):
         self.name = name
+        self.tray = tray        # the board panel, laid translucent
         self.top = top          # background gradient, upper-left
         self.bottom = bottom    # background gradient, lower-right
         self.accent = accent    # highlights, band label, pattern
@@ -30,15 +31,15 @@ class Theme:
 
 
 BANDS = {
-    1: Theme("teal", "#0b4f5c", "#16a39a", "#6ff0dc", "#eafffb", "dots"),
-    2: Theme("violet", "#2a1660", "#7a46b8", "#d2b8ff", "#f4edff", "stripes"),
-    3: Theme("amber", "#6e3606", "#d69a22", "#ffe08a", "#fff6e0", "dots"),
-    4: Theme("rose", "#5e1538", "#d0617f", "#ffc2d3", "#fff0f4", "hearts"),
-    5: Theme("forest", "#0b3321", "#2f8247", "#b6f0a4", "#effff0", "leaves"),
-    6: Theme("ocean", "#061f4f", "#1f6fb5", "#94d2ff", "#eef8ff", "waves"),
-    7: Theme("sunset", "#3d1650", "#f07a3a", "#ffd08f", "#fff3e6", "rays"),
-    8: Theme("ice", "#7fb6d6", "#e4f3fa", "#ffffff", "#0f3550", "snow", light=True),
-    9: Theme("night", "#050818", "#1d2660", "#a9bbff", "#e8ecff", "stars"),
+    1: Theme("teal", "#0b4f5c", "#16a39a", "#6ff0dc", "#eafffb", "dots", "#083d47"),
+    2: Theme("violet", "#2a1660", "#7a46b8", "#d2b8ff", "#f4edff", "stripes", "#22104d"),
+    3: Theme("amber", "#6e3606", "#d69a22", "#ffe08a", "#fff6e0", "honeycomb", "#4a2606"),
+    4: Theme("rose", "#5e1538", "#d0617f", "#ffc2d3", "#fff0f4", "hearts", "#4a1230"),
+    5: Theme("forest", "#0b3321", "#2f8247", "#b6f0a4", "#effff0", "leaves", "#0a2a1b"),
+    6: Theme("ocean", "#061f4f", "#1f6fb5", "#94d2ff", "#eef8ff", "waves", "#06204a"),
+    7: Theme("sunset", "#3d1650", "#f07a3a", "#ffd08f", "#fff3e6", "rays", "#3a1548"),
+    8: Theme("ice", "#7fb6d6", "#e4f3fa", "#ffffff", "#0f3550", "snow", "#2f5f80", light=True),
+    9: Theme("night", "#050818", "#1d2660", "#a9bbff", "#e8ecff", "stars", "#1a2256"),
 }
 
 # The menu pages (intro, options, credits...) share one look.
