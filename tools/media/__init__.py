@@ -1,0 +1,1 @@
+"""Kalmora's media generator: pictures and sounds made from code."""

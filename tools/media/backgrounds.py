@@ -182,13 +182,11 @@ def sidebar(c, theme, band):
     swatch, gap = 11, 3
     width = band * swatch + (band - 1) * gap
     x = SIDE_CX - width / 2
-    swatches = c.new_mask()
     for v in range(1, band + 1):
         box = (x, 494, x + swatch, 494 + swatch)
         sw = c.rrect_mask(box, 3)
         c.paint(sw, rgb(TILE_COLOURS[v]))
         c.rim(sw, 0.8, (255, 255, 255), 0.35, offset=(0, 1))
-        c.rrect_mask(box, 3, swatches)
         x += swatch + gap
     button_face(c, L.QUIT_BOX, "Quit")
 

@@ -55,23 +55,14 @@ def darken(colour, t):
     return mix(colour, (0, 0, 0), t)
 
 
-def gradient_array(size, stops, direction=(0.0, 1.0), centre=None, radius=None):
-    """An RGB float array filled with a gradient.
-
-    Linear along `direction` by default; radial from `centre` (pixel
-    coordinates of the array) out to `radius` when a centre is given.
-    `stops` is a list of (position 0..1, colour).
-    """
+def gradient_array(size, stops, direction=(0.0, 1.0)):
+    """An RGB float array with a linear gradient along `direction`, from
+    corner to corner; `stops` is a list of (position 0..1, colour)."""
     w, h = size
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
-    if centre is not None:
-        t = np.hypot(xs - centre[0], ys - centre[1]) / float(radius)
-    else:
-        dx, dy = direction
-        proj = xs * dx + ys * dy
-        lo, hi = proj.min(), proj.max()
-        t = (proj - lo) / max(hi - lo, 1e-6)
-    t = np.clip(t, 0.0, 1.0)
+    proj = xs * direction[0] + ys * direction[1]
+    lo, hi = proj.min(), proj.max()
+    t = np.clip((proj - lo) / max(hi - lo, 1e-6), 0.0, 1.0)
     positions = np.array([p for p, _ in stops], dtype=np.float32)
     colours = np.array([rgb(c) for _, c in stops], dtype=np.float32)
     out = np.empty((h, w, 3), dtype=np.float32)
@@ -93,9 +84,6 @@ class Canvas:
         self.img = Image.new("RGBA", self.size, rgba(fill))
 
     # -- geometry -------------------------------------------------------
-    def px(self, v):
-        return v * self.s
-
     def rect(self, box):
         """Window box (x0, y0, x1, y1), right/bottom exclusive, as the
         inclusive pixel box PIL's shape drawing expects."""
@@ -107,30 +95,29 @@ class Canvas:
         return Image.new("L", self.size, 0)
 
     def rrect_mask(self, box, radius, mask=None):
-        mask = mask or self.new_mask()
+        mask = self.new_mask() if mask is None else mask
         ImageDraw.Draw(mask).rounded_rectangle(self.rect(box), radius=radius * self.s, fill=255)
         return mask
 
     def ellipse_mask(self, box, mask=None):
-        mask = mask or self.new_mask()
+        mask = self.new_mask() if mask is None else mask
         ImageDraw.Draw(mask).ellipse(self.rect(box), fill=255)
         return mask
 
     def polygon_mask(self, points, mask=None):
-        mask = mask or self.new_mask()
+        mask = self.new_mask() if mask is None else mask
         ImageDraw.Draw(mask).polygon([(x * self.s, y * self.s) for x, y in points], fill=255)
         return mask
 
-    def text_mask(self, xy, text, kind, px, anchor="mm", stroke=0, mask=None, spacing=0):
+    def text_mask(self, xy, text, kind, px, anchor="mm", stroke=0, mask=None):
         """Text as a mask. The anchor "ink" centres the drawn glyphs
         themselves on xy, which centres digits better than any font metric."""
-        mask = mask or self.new_mask()
+        mask = self.new_mask() if mask is None else mask
         if anchor == "ink":
             xy, anchor = self.ink_origin(xy, text, kind, px), "ls"
         ImageDraw.Draw(mask).text(
             (xy[0] * self.s, xy[1] * self.s), text, font=font(kind, px * self.s), fill=255,
-            anchor=anchor, stroke_width=int(round(stroke * self.s)), stroke_fill=255,
-            spacing=spacing * self.s)
+            anchor=anchor, stroke_width=int(round(stroke * self.s)), stroke_fill=255)
         return mask
 
     # -- painting -------------------------------------------------------
@@ -177,21 +164,14 @@ class Canvas:
         if area:
             self._paint_local(mask.crop(area), area[:2], fill, opacity)
 
-    def fill_gradient(self, mask, stops, direction=(0.0, 1.0), centre=None, radius=None,
-                      opacity=1.0, bbox=None):
+    def fill_gradient(self, mask, stops, direction=(0.0, 1.0), opacity=1.0, bbox=None):
         """Paint a gradient through `mask`; with `bbox` (window box) the
         gradient spans that box instead of the whole canvas."""
         if bbox is None:
-            grad = gradient_array(self.size, stops, direction,
-                                  None if centre is None else (centre[0] * self.s, centre[1] * self.s),
-                                  None if radius is None else radius * self.s)
-            self.paint(mask, grad, opacity)
+            self.paint(mask, gradient_array(self.size, stops, direction), opacity)
             return
         x0, y0, x1, y1 = [int(v * self.s) for v in bbox]
-        sub = gradient_array((x1 - x0, y1 - y0), stops, direction,
-                             None if centre is None else ((centre[0] - bbox[0]) * self.s, (centre[1] - bbox[1]) * self.s),
-                             None if radius is None else radius * self.s)
-        x0, y0 = max(0, x0), max(0, y0)
+        sub = gradient_array((x1 - x0, y1 - y0), stops, direction)
         clipped = mask.crop((x0, y0, x0 + sub.shape[1], y0 + sub.shape[0]))
         self._composite(to_image(sub).convert("RGBA"), clipped, (x0, y0), opacity)
 
@@ -273,21 +253,3 @@ class Canvas:
             return self.img.copy()
         return self.img.resize((self.w, self.h), Image.LANCZOS)
 
-
-def text_width(text, kind, px):
-    return font(kind, px).getlength(text)
-
-
-def wrap(text, kind, px, width):
-    """Greedy word wrap to lines no wider than `width` window pixels."""
-    lines, line = [], ""
-    for word in text.split():
-        trial = word if not line else line + " " + word
-        if text_width(trial, kind, px) <= width or not line:
-            line = trial
-        else:
-            lines.append(line)
-            line = word
-    if line:
-        lines.append(line)
-    return lines

@@ -7,7 +7,7 @@ TILE_COLOURS = {
     2: "#22b14c",  # green
     3: "#8cc21f",  # lime
     4: "#f2b90c",  # yellow
-    5: "#f97b16",  # orange
+    5: "#f77012",  # orange
     6: "#e5383b",  # red
     7: "#d63aa3",  # magenta
     8: "#8b45d9",  # purple
@@ -39,7 +39,7 @@ BANDS = {
     6: Theme("ocean", "#061f4f", "#1f6fb5", "#94d2ff", "#eef8ff", "waves", "#06204a"),
     7: Theme("sunset", "#3d1650", "#f07a3a", "#ffd08f", "#fff3e6", "rays", "#3a1548"),
     8: Theme("ice", "#7fb6d6", "#e4f3fa", "#ffffff", "#0f3550", "snow", "#2f5f80", light=True),
-    9: Theme("night", "#050818", "#1d2660", "#a9bbff", "#e8ecff", "stars", "#1a2256"),
+    9: Theme("night", "#050818", "#1d2660", "#a9bbff", "#e8ecff", "stars", "#283273"),
 }
 
 # The menu pages (intro, options, credits...) share one look.

@@ -35,10 +35,11 @@ def draw_tile(c, box, value, digit=True, shadow=False):
         centre = ((x0 + x1) / 2, (y0 + y1) / 2)
         px = 0.6 * size
         text = str(value)
-        outline = c.text_mask(centre, text, "round", px, "ink", stroke=0.03 * size)
+        # a hair of stroke thickens Comfortaa's strokes to read at 40 px
+        outline = c.text_mask(centre, text, "round", px, "ink", stroke=0.045 * size)
         c.shadow(outline, (0, 0.035 * size), 0.03 * size, opacity=0.55)
         c.paint(outline, darken(base, 0.35), 0.7)
-        c.paint(c.text_mask(centre, text, "round", px, "ink"), (255, 255, 255))
+        c.paint(c.text_mask(centre, text, "round", px, "ink", stroke=0.014 * size), (255, 255, 255))
 
 
 def tile_sheet():
@@ -55,7 +56,7 @@ def tile_picture(value, size, digit=True):
     pad = max(2, int(size * 0.12))
     c = Canvas(size + 2 * pad, size + 2 * pad, scale=4)
     draw_tile(c, (pad, pad, pad + size, pad + size), value, digit, shadow=True)
-    return c.finish(), pad
+    return c.finish()
 
 
 def _ring_point(t, lo, hi):
@@ -76,13 +77,17 @@ def cursor_sheet():
     breath = [0.55, 0.8, 1.0, 0.8]
     for n in range(CURSOR_FRAMES):
         x = TILE * n
-        outer = c.rrect_mask((x + 0.5, 0.5, x + TILE - 0.5, TILE - 0.5), 8)
-        inner = c.rrect_mask((x + 3.5, 3.5, x + TILE - 3.5, TILE - 3.5), 5.5)
-        ring = ImageChops.subtract(outer, inner)
         clip = c.rrect_mask((x, 0, x + TILE, TILE), 8)
-        glow = ImageChops.multiply(c.blur(ring, 2.2), clip)
-        c.paint(glow, gold, 0.55 + 0.4 * breath[n])
-        c.paint(ring, lighten(gold, 0.35 + 0.4 * breath[n]))
+        # a dark keyline on both sides of the bright ring keeps it visible
+        # over the yellow and orange tiles as well as over empty wells
+        keyline = ImageChops.subtract(c.rrect_mask((x, 0, x + TILE, TILE), 8),
+                                      c.rrect_mask((x + 5, 5, x + TILE - 5, TILE - 5), 4.5))
+        ring = ImageChops.subtract(c.rrect_mask((x + 1, 1, x + TILE - 1, TILE - 1), 7.5),
+                                   c.rrect_mask((x + 4, 4, x + TILE - 4, TILE - 4), 5))
+        c.paint(keyline, (30, 16, 60), 0.75)
+        glow = ImageChops.multiply(c.blur(ring, 2.0), clip)
+        c.paint(glow, gold, 0.45 + 0.5 * breath[n])
+        c.paint(ring, lighten(gold, 0.45 + 0.45 * breath[n]))
         sparks = c.new_mask()
         for k in range(2):
             px, py = _ring_point(n / CURSOR_FRAMES / 2 + k / 2 + 0.06, 2, TILE - 2)

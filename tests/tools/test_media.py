@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+"""Checks the generated media against what the game relies on.
+
+    /usr/bin/python3 tests/tools/test_media.py BUILT_MEDIA_DIR GENERATOR_PATH
+
+The game cuts frame n of a sheet at column n % cols, row n // cols, where
+cols = (texture width // frame width) and the texture width is the picture
+width rounded up to a power of two; every sheet is checked against that rule.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import traceback
+import wave
+
+import numpy as np
+from PIL import Image
+
+MEDIA = GENERATOR = None
+
+# file, (width, height)
+PICTURES = {
+    **{"back%d.jpg" % b: (800, 600) for b in range(1, 10)},
+    "klocki.png": (360, 40),
+    "kursor.png": (160, 40),
+    "cyfry.png": (320, 32),
+    "menu1.jpg": (258, 250),
+    "menu2.jpg": (258, 250),
+    "intro.jpg": (800, 600),
+    "credits.jpg": (800, 600),
+    "instrukcja.jpg": (800, 600),
+    "gameover.jpg": (800, 600),
+    "options.jpg": (800, 600),
+    "areyousure.png": (244, 110),
+    "goodwork.png": (512, 128),
+    "yes.png": (100, 64),
+    "no.png": (80, 64),
+    "str_l.png": (192, 64),
+    "str_r.png": (192, 64),
+    "fullscreen.jpg": (192, 64),
+}
+
+# file, frame size, frames the game draws
+SHEETS = [
+    ("klocki.png", (40, 40), range(9)),
+    ("kursor.png", (40, 40), range(4)),
+    ("cyfry.png", (32, 32), range(10)),
+    ("menu1.jpg", (258, 50), range(5)),
+    ("menu2.jpg", (258, 50), range(5)),
+    ("yes.png", (100, 32), range(2)),
+    ("no.png", (80, 32), range(2)),
+    ("str_l.png", (64, 64), range(3)),
+    ("str_r.png", (64, 64), range(3)),
+    ("fullscreen.jpg", (64, 64), range(1, 3)),
+]
+
+# file, shortest and longest length in seconds
+SOUNDS = {
+    "m1.ogg": (20, 40),
+    "m2.ogg": (20, 40),
+    "gameover.ogg": (4, 8),
+    "ays.ogg": (0.3, 1.5),
+    "menu_fx1.ogg": (0.05, 0.5),
+    "goodwork.ogg": (0.7, 2.0),
+    "click.ogg": (0.02, 0.15),
+    "lives.ogg": (0.5, 1.2),
+}
+MUSIC = ("m1.ogg", "m2.ogg")  # the two looping tracks
+
+
+def frame_box(picture_width, frame, n):
+    texture = 1
+    while texture < picture_width:
+        texture *= 2
+    fw, fh = frame
+    cols = max(1, texture // fw)
+    left, top = (n % cols) * fw, (n // cols) * fh
+    return (left, top, left + fw, top + fh)
+
+
+def load(name):
+    return Image.open(os.path.join(MEDIA, name))
+
+
+def pixels(image):
+    return np.asarray(image.convert("RGBA"), dtype=np.float64)
+
+
+_decoded = {}
+
+
+def decode(name):
+    """Samples (n, 2) in -1..1 of an .ogg, decoded by oggdec."""
+    if name not in _decoded:
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, "out.wav")
+            subprocess.run(["oggdec", "--quiet", "-o", wav, os.path.join(MEDIA, name)], check=True)
+            with wave.open(wav) as w:
+                assert (w.getnchannels(), w.getframerate(), w.getsampwidth()) == (2, 44100, 2), name
+                raw = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+        _decoded[name] = raw.reshape(-1, 2) / 32768.0
+    return _decoded[name]
+
+
+def rms(x):
+    return float(np.sqrt(np.mean(x ** 2)))
+
+
+# -- pictures --------------------------------------------------------------------
+def test_pictures_have_their_sizes_and_formats():
+    for name, size in PICTURES.items():
+        image = load(name)
+        assert image.size == size, "%s is %s, want %s" % (name, image.size, size)
+        if name.endswith(".png"):
+            assert image.mode == "RGBA", "%s has no alpha channel" % name
+        else:
+            assert image.format == "JPEG" and not image.info.get("progressive"), "%s is not baseline JPEG" % name
+
+
+def test_every_sheet_frame_is_where_the_game_cuts_it_and_distinct():
+    for name, frame, used in SHEETS:
+        image = load(name)
+        px = pixels(image)
+        cut = {}
+        for n in used:
+            box = frame_box(image.width, frame, n)
+            assert box[2] <= image.width and box[3] <= image.height, "%s frame %d at %s is off the picture" % (
+                name, n, box)
+            part = px[box[1]:box[3], box[0]:box[2]]
+            if name.endswith(".png"):
+                assert part[..., 3].max() > 0, "%s frame %d is empty" % (name, n)
+            else:
+                assert part[..., :3].std() > 4, "%s frame %d is blank" % (name, n)
+            cut[n] = part
+        for a in used:
+            for b in used:
+                if a < b:
+                    diff = np.abs(cut[a] - cut[b]).mean()
+                    assert diff > 2, "%s frames %d and %d look the same (%.2f)" % (name, a, b, diff)
+
+
+def test_tiles_read_apart_by_colour():
+    """The board is read off the screen by sampling each tile 6 px inside its
+    corners: those samples must agree within a tile and differ between
+    values. Corners of the frame are transparent (rounded tiles)."""
+    image = load("klocki.png")
+    px = pixels(image)
+    samples = {}
+    for v in range(1, 10):
+        x0, y0, x1, y1 = frame_box(image.width, (40, 40), v - 1)
+        tile = px[y0:y1, x0:x1]
+        assert tile[0, 0, 3] == 0 and tile[-1, -1, 3] == 0, "tile %d has square corners" % v
+        points = np.array([tile[y, x] for x, y in ((6, 6), (33, 6), (6, 33), (33, 33))])
+        assert (points[:, 3] == 255).all(), "tile %d is see-through at its sampling points" % v
+        spread = (points[:, :3].max(axis=0) - points[:, :3].min(axis=0)).max()
+        assert spread <= 40, "tile %d body varies by %d across its sampling points" % (v, spread)
+        samples[v] = points[:, :3].mean(axis=0)
+    for a in range(1, 10):
+        for b in range(a + 1, 10):
+            gap = np.linalg.norm(samples[a] - samples[b])
+            assert gap >= 60, "tiles %d and %d are too alike in colour (%.0f)" % (a, b, gap)
+
+
+def test_cursor_leaves_the_tile_visible():
+    image = load("kursor.png")
+    px = pixels(image)
+    for n in range(4):
+        x0, y0, _, _ = frame_box(image.width, (40, 40), n)
+        centre = px[y0 + 10:y0 + 30, x0 + 10:x0 + 30, 3]
+        assert centre.max() < 30, "cursor frame %d covers the tile's middle" % n
+
+
+def _edge_gap(piece, page):
+    """Mean difference over a 3 px ring at the edge of `piece` against the
+    page pixels under it."""
+    ring = np.ones(piece.shape[:2], bool)
+    ring[3:-3, 3:-3] = False
+    return np.abs(piece[ring][:, :3] - page[ring][:, :3]).mean()
+
+
+def test_opaque_pieces_blend_into_their_pages():
+    """The JPEG menu strips and display switch have no alpha, so their edges
+    must match the page they are drawn over."""
+    intro = pixels(load("intro.jpg"))
+    for name in ("menu1.jpg", "menu2.jpg"):
+        strip = pixels(load(name))
+        gap = _edge_gap(strip, intro[259:509, 271:529])
+        assert gap < 4, "%s edges differ from intro.jpg by %.1f" % (name, gap)
+    options = pixels(load("options.jpg"))[445:509, 384:448]
+    image = load("fullscreen.jpg")
+    switch = pixels(image)
+    for n in range(3):
+        x0, y0, x1, y1 = frame_box(image.width, (64, 64), n)
+        gap = _edge_gap(switch[y0:y1, x0:x1], options)
+        assert gap < 6, "fullscreen.jpg frame %d edges differ from options.jpg by %.1f" % (n, gap)
+
+
+def test_each_band_has_its_own_colours():
+    """Compared by the backdrop showing in the four corners of the window,
+    which is where the themes' gradients run."""
+    themes = []
+    for b in range(1, 10):
+        px = pixels(load("back%d.jpg" % b))[..., :3]
+        corners = [px[:30, :60], px[:30, -20:], px[-30:, :60], px[-14:, -20:]]
+        themes.append(np.concatenate([c.reshape(-1, 3).mean(axis=0) for c in corners]))
+    for a in range(9):
+        for b in range(a + 1, 9):
+            gap = np.abs(themes[a] - themes[b]).max()
+            assert gap > 40, "back%d and back%d have nearly the same colours (%.0f)" % (a + 1, b + 1, gap)
+
+
+# -- sounds ----------------------------------------------------------------------
+def test_sounds_decode_with_length_and_headroom():
+    for name, (shortest, longest) in SOUNDS.items():
+        x = decode(name)
+        seconds = len(x) / 44100.0
+        assert shortest <= seconds <= longest, "%s lasts %.2f s" % (name, seconds)
+        peak = 20 * np.log10(np.abs(x).max())
+        assert -10 < peak < -3, "%s peaks at %.1f dBFS" % (name, peak)
+
+
+def test_effects_start_and_end_in_silence():
+    for name in sorted(set(SOUNDS) - set(MUSIC)):
+        x = decode(name)
+        edge = int(0.002 * 44100)
+        assert np.abs(x[0]).max() < 0.02, "%s starts with a click" % name
+        assert np.abs(x[-edge:]).max() < 0.01, "%s stops with a click" % name
+
+
+def test_music_loops_without_a_seam():
+    """The end flows into the start: no quiet gap on either side and the
+    step from the last sample to the first is no bigger than the steps the
+    music makes anyway."""
+    for name in MUSIC:
+        x = decode(name)
+        overall, quarter = rms(x), int(0.25 * 44100)
+        assert rms(x[-quarter:]) > 0.3 * overall, "%s fades out before the loop point" % name
+        assert rms(x[:quarter]) > 0.3 * overall, "%s starts with a gap" % name
+        steps = np.abs(np.diff(x, axis=0))
+        jump = np.abs(x[0] - x[-1])
+        assert (jump <= np.percentile(steps, 99.9, axis=0)).all(), "%s clicks at the loop point: %s" % (name, jump)
+
+
+def test_game_over_tune_rests_before_it_repeats():
+    x = decode("gameover.ogg")
+    assert rms(x[-int(0.3 * 44100):]) < 0.05 * rms(x), "gameover.ogg runs straight into its repeat"
+
+
+# -- the generator ---------------------------------------------------------------
+def _files(folder):
+    return sorted(f for f in os.listdir(folder) if os.path.isfile(os.path.join(folder, f)))
+
+
+def test_second_run_gives_identical_files_and_icons():
+    with tempfile.TemporaryDirectory() as tmp:
+        out, icons = os.path.join(tmp, "media"), os.path.join(tmp, "icons")
+        subprocess.run([sys.executable, GENERATOR, "--out", out, "--icons", icons], check=True,
+                       stdout=subprocess.DEVNULL)
+        built, again = _files(MEDIA), _files(out)
+        assert set(again) == set(PICTURES) | set(SOUNDS), "the generator made %s" % again
+        assert set(again) <= set(built), "built media lacks %s" % sorted(set(again) - set(built))
+        for name in again:
+            with open(os.path.join(MEDIA, name), "rb") as a, open(os.path.join(out, name), "rb") as b:
+                assert a.read() == b.read(), "%s differs between runs" % name
+        for size in (48, 128, 256):
+            icon = Image.open(os.path.join(icons, "kalmora-%d.png" % size))
+            assert icon.size == (size, size) and icon.mode == "RGBA", "icon %d is %s %s" % (size, icon.size, icon.mode)
+            alpha = np.asarray(icon)[..., 3]
+            assert alpha[0, 0] == 0 and alpha[size // 2, size // 2] == 255, "icon %d is not a shape on clear" % size
+
+
+def main():
+    global MEDIA, GENERATOR
+    if len(sys.argv) != 3:
+        print("usage: test_media.py BUILT_MEDIA_DIR GENERATOR_PATH")
+        return 2
+    MEDIA, GENERATOR = sys.argv[1], sys.argv[2]
+    tests = [(k, v) for k, v in globals().items() if k.startswith("test_") and callable(v)]
+    passed = failed = 0
+    for name, test in tests:
+        try:
+            test()
+        except Exception as error:  # a crash is a failure of that check, not of the run
+            failed += 1
+            print("FAIL %s: %s" % (name, error))
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+        else:
+            passed += 1
+            print("ok   %s" % name)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
