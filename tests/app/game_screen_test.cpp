@@ -1,0 +1,286 @@
+// The game screen, its two dialogs and its counters, driven through the main
+// loop's dispatch under a real X server.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "SDL_mixer.h"
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/screens.h"
+#include "rules/level_tables.h"
+#include "screen_driver.h"
+
+namespace {
+// The middle of play-area cell (column, row); picking rows start at y = 52.
+int cellMiddleX(int column) {
+    return 89 + 42 * column + 20;
+}
+int cellMiddleY(int row) {
+    return 52 + 42 * row + 20;
+}
+
+const int quitX = 700, quitY = 550;
+const int yesX = 340, yesY = 316;
+const int noX = 460, noY = 316;
+
+bool sameBoard(const Board& a, const Board& b) {
+    return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
+}
+
+// An empty level-0 board after one press at play-area (column, row): the
+// five cells wrap from 0 to the top value 1.
+Board pressedOnce(int column, int row) {
+    Board expected = {};
+    const int x = column + 1, y = row + 1;
+    expected[x][y] = expected[x + 1][y] = expected[x - 1][y] = expected[x][y + 1] =
+        expected[x][y - 1] = 1;
+    return expected;
+}
+
+class GameScreenTest : public ScreenTest {
+  protected:
+    GameScreenTest() {
+        screen = "game";
+        level = 0;
+        lives = 3;
+        clearBoard();
+        movesLeft = 10;
+    }
+
+    void openQuitDialog() {
+        pushMotion(quitX, quitY);
+        runTicks(1);
+        pushPress(cellMiddleX(5), cellMiddleY(5));
+        runTicks(1);
+        ASSERT_EQ(overlay, "ays");
+    }
+};
+
+TEST_F(GameScreenTest, AClickPressesTheCellUnderTheLastMotion) {
+    pushMotion(cellMiddleX(3), cellMiddleY(4));
+    runTicks(1);
+    pushPress(cellMiddleX(8), cellMiddleY(8)); // the event's own position is not read
+    runTicks(1);
+    EXPECT_TRUE(sameBoard(board, pressedOnce(3, 4)));
+    EXPECT_EQ(movesLeft, 9);
+    EXPECT_EQ(overlay, "");
+    if (hasMedia()) {
+        EXPECT_TRUE(effectPlaying(clickSound));
+    }
+}
+
+TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool pressesOldHighlight;
+    };
+    const Case cases[] = {
+        {"left of the board", 40, 300, true},
+        {"on the board's left edge", 89, 300, true},
+        {"above the board", 300, 20, true},
+        {"on the first picking row's top edge", 300, 52, true},
+        {"right of the board", 700, 300, false},
+        {"first column past the board", 593, 300, false},
+        {"below the board", 300, 590, false},
+        {"first row past the board", 300, 556, false},
+    };
+    for (const Case& c : cases) {
+        clearBoard();
+        movesLeft = 10;
+        overlay = "";
+        pushMotion(cellMiddleX(2), cellMiddleY(2));
+        pushMotion(c.x, c.y);
+        pushPress(cellMiddleX(9), cellMiddleY(9));
+        runTicks(3);
+        if (c.pressesOldHighlight) {
+            EXPECT_TRUE(sameBoard(board, pressedOnce(2, 2))) << c.name;
+            EXPECT_EQ(movesLeft, 9) << c.name;
+            EXPECT_EQ(overlay, "") << c.name;
+        } else {
+            EXPECT_TRUE(boardSolved()) << c.name;
+            EXPECT_EQ(movesLeft, 10) << c.name;
+            EXPECT_EQ(overlay, "goodwork") << c.name << ": the solved test still ran";
+        }
+    }
+}
+
+TEST_F(GameScreenTest, TwoQueuedClicksSolveAndAdvanceInOneTick) {
+    scrambleCell(5, 6);
+    movesLeft = 1;
+    pushMotion(cellMiddleX(4), cellMiddleY(5));
+    runTicks(1);
+    pushPress(0, 0);
+    pushPress(0, 0);
+    runTicks(1);
+    EXPECT_EQ(pendingEvents(), 0);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(movesLeft, levelScrambleCount[1]);
+    EXPECT_FALSE(boardSolved()) << "the next level is dealt";
+    if (hasMedia()) {
+        EXPECT_TRUE(effectPlaying(wellDoneSound)) << "the banner's click plays nothing";
+    }
+}
+
+TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {
+    scrambleCell(6, 6);
+    const Board dealt = board;
+    // Only the menu tune can start: whatever plays after Yes is it.
+    gameMusic.handle = nullptr;
+
+    pushMotion(quitX, quitY);
+    runTicks(1);
+    pushPress(cellMiddleX(5), cellMiddleY(5));
+    pushMotion(500, 450);
+    runTicks(1);
+    EXPECT_EQ(overlay, "ays");
+    EXPECT_EQ(pendingEvents(), 0) << "the dialog took the second event in the same tick";
+    EXPECT_EQ(lastEvent.type, SDL_MOUSEMOTION);
+    EXPECT_EQ(mouseX, quitX) << "the dialog takes motion from the event polled before it";
+    EXPECT_TRUE(sameBoard(board, dealt)) << "the quit button picks no cell";
+    EXPECT_EQ(movesLeft, 10);
+    if (hasMedia()) {
+        EXPECT_TRUE(effectPlaying(askSound));
+    }
+
+    pushMotion(yesX, yesY);
+    runTicks(1);
+    EXPECT_EQ(mouseX, 500) << "one tick late";
+    EXPECT_EQ(mouseY, 450);
+    EXPECT_EQ(overlay, "ays");
+
+    // This tick takes the pointer onto Yes before it reads the press.
+    pushPress(0, 0);
+    runTicks(1);
+    EXPECT_EQ(mouseX, yesX);
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(Mix_Playing(0), 0) << "the question's effect is cut off";
+    if (hasMedia()) {
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << "the menu tune";
+    }
+    EXPECT_TRUE(sameBoard(board, dealt)) << "the game is left as it stood";
+}
+
+TEST_F(GameScreenTest, NoResumesTheGameWithTheBoardUnchanged) {
+    scrambleCell(6, 6);
+    const Board dealt = board;
+    openQuitDialog();
+
+    // A press on neither button keeps the dialog up.
+    pushMotion(100, 100);
+    pushPress(noX, noY);
+    runTicks(2);
+    EXPECT_EQ(overlay, "ays");
+
+    pushMotion(noX, noY);
+    pushPress(0, 0);
+    runTicks(2);
+    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, "game");
+    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_TRUE(sameBoard(board, dealt));
+    EXPECT_EQ(movesLeft, 10);
+    EXPECT_EQ(lives, 3);
+
+    // The board takes clicks again, at the pointer the dialog left.
+    pushPress(0, 0);
+    runTicks(1);
+    EXPECT_EQ(movesLeft, 9);
+    EXPECT_FALSE(sameBoard(board, dealt));
+}
+
+TEST_F(GameScreenTest, WindowCloseIsIgnoredWhileADialogIsUp) {
+    scrambleCell(6, 6);
+    for (const char* shown : {"ays", "goodwork", ""}) {
+        running = true;
+        overlay = shown;
+        pushQuit();
+        runTicks(1);
+        EXPECT_EQ(pendingEvents(), 0) << "overlay '" << shown << "'";
+        EXPECT_EQ(running, !std::string(shown).empty()) << "overlay '" << shown << "'";
+        EXPECT_EQ(overlay, shown);
+    }
+}
+
+TEST_F(GameScreenTest, TheCursorFrameCyclesEveryTwentyTicks) {
+    // The phase is advanced before the first frame, so the first cycle shows
+    // frame 0 for four ticks only.
+    const std::string expected = "0000111112222233333"
+                                 "00000111112222233333"
+                                 "00000111112222233333";
+    std::string shown;
+    for (size_t tick = 0; tick < expected.size(); ++tick) {
+        runTicks(1);
+        int columns = cursorSprite.textureWidth / 40;
+        if (columns == 0)
+            columns = 1;
+        shown +=
+            std::to_string(cursorSprite.frame.left / 40 + cursorSprite.frame.top / 40 * columns);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(GameScreenTest, TheCountersShowLevelMovesAndLives) {
+    SKIP_WITHOUT_MEDIA();
+    const Picture background = loadPicture("back1.jpg");
+    struct Case {
+        int level, moves, lives;
+        const char *levelShown, *movesShown, *livesShown;
+    };
+    const Case cases[] = {
+        {136, 58, 409, "137", "058", "409"},
+        {61, 216, 2, "062", "216", "002"},
+    };
+    for (const Case& c : cases) {
+        level = c.level;
+        movesLeft = c.moves;
+        lives = c.lives;
+        runGameScreen();
+        expectCounter(c.levelShown, 648, 75, background);
+        expectCounter(c.movesShown, 648, 215, background);
+        expectCounter(c.livesShown, 648, 355, background);
+    }
+}
+
+TEST_F(GameScreenTest, TheDialogLightsTheButtonUnderThePointerOneTickLate) {
+    SKIP_WITHOUT_MEDIA();
+    scrambleCell(6, 6);
+    overlay = "ays";
+    mouseX = 500;
+    mouseY = 450;
+    runGameScreen();
+    const Picture plainYes = readWindow(292, 302, 96, 28);
+    const Picture plainNo = readWindow(422, 302, 76, 28);
+    // The lit frame is drawn over the plain one.
+    const Picture litYes = paintOver(
+        plainYes, crop(sheetFramePicture(loadPicture("yes.png"), 100, 32, 1), 2, 2, 96, 28));
+    const Picture litNo =
+        paintOver(plainNo, crop(sheetFramePicture(loadPicture("no.png"), 80, 32, 1), 2, 2, 76, 28));
+    ASSERT_GT(difference(plainYes, litYes), 4.0) << "the two looks of Yes differ";
+    ASSERT_GT(difference(plainNo, litNo), 4.0) << "the two looks of No differ";
+
+    struct Step {
+        int x, y;
+        bool yesLit, noLit;
+    };
+    // Each motion shows one frame later than the tick that took it.
+    const Step steps[] = {{yesX, yesY, false, false},
+                          {noX, noY, true, false},
+                          {100, 100, false, true},
+                          {100, 100, false, false}};
+    for (const Step& s : steps) {
+        pushMotion(s.x, s.y);
+        runGameScreen();
+        const Picture yes = readWindow(292, 302, 96, 28);
+        const Picture no = readWindow(422, 302, 76, 28);
+        EXPECT_EQ(whichLook(yes, {plainYes, litYes}), s.yesLit ? 1 : 0)
+            << "after motion to " << s.x;
+        EXPECT_EQ(whichLook(no, {plainNo, litNo}), s.noLit ? 1 : 0) << "after motion to " << s.x;
+    }
+}
+} // namespace

@@ -1,0 +1,207 @@
+// The options screen, driven through the main loop's dispatch under a real X
+// server, with the settings file in the test's own folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/screens.h"
+#include "screen_driver.h"
+
+namespace {
+// Centres of the controls; the arrows sit 64 pixels square at x 330 and 460
+// on the rows y 239 and 339, the display switch at (384, 445).
+const int downX = 362, upX = 492;
+const int startRowY = 271, livesRowY = 371;
+const int switchX = 416, switchY = 477;
+const int backX = 700, backY = 565;
+
+class OptionsScreenTest : public ScreenTest {
+  protected:
+    OptionsScreenTest() {
+        screen = "options";
+        startLevelSetting = 5;
+        livesSetting = 3;
+        fullscreenSetting = 0;
+    }
+
+    void click(int x, int y) {
+        pushMotion(x, y);
+        pushPress(0, 0);
+        runTicks(2);
+    }
+
+    std::string settingsFile() const { return window.folder.file("opt.dat"); }
+};
+
+TEST_F(OptionsScreenTest, ArrowsStepTheSettingsWithinTheirLimits) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int startBefore, livesBefore;
+        int startAfter, livesAfter;
+    };
+    const Case cases[] = {
+        {"start level down", downX, startRowY, 5, 3, 4, 3},
+        {"start level down at the first", downX, startRowY, 0, 3, 0, 3},
+        {"start level up", upX, startRowY, 5, 3, 6, 3},
+        {"start level up to the last", upX, startRowY, 138, 3, 139, 3},
+        {"start level up at the last", upX, startRowY, 139, 3, 139, 3},
+        {"lives down", downX, livesRowY, 5, 3, 5, 2},
+        {"lives down at one", downX, livesRowY, 5, 1, 5, 1},
+        {"lives down at zero", downX, livesRowY, 5, 0, 5, 0},
+        {"lives up from zero", upX, livesRowY, 5, 0, 5, 1},
+        {"lives up to the most", upX, livesRowY, 5, 899, 5, 900},
+        {"lives up at the most", upX, livesRowY, 5, 900, 5, 900},
+    };
+    for (const Case& c : cases) {
+        startLevelSetting = c.startBefore;
+        livesSetting = c.livesBefore;
+        click(c.x, c.y);
+        EXPECT_EQ(startLevelSetting, c.startAfter) << c.name;
+        EXPECT_EQ(livesSetting, c.livesAfter) << c.name;
+        EXPECT_EQ(fullscreenSetting, 0) << c.name;
+        EXPECT_EQ(screen, "options") << c.name;
+    }
+    EXPECT_FALSE(fileExists(settingsFile())) << "nothing is written before Back";
+}
+
+TEST_F(OptionsScreenTest, ControlsReactInsideTheirBoxesAndBackOnItsEdgesToo) {
+    enum Effect { nothing, startDown, toggle, leave };
+    struct Case {
+        int x, y;
+        Effect effect;
+    };
+    const Case cases[] = {
+        {330, startRowY, nothing}, {394, startRowY, nothing}, // the down arrow's box edges
+        {downX, 239, nothing},     {downX, 303, nothing},     //
+        {331, 240, startDown},     {393, 302, startDown},     // just inside
+        {384, switchY, nothing},   {448, switchY, nothing},   // the switch's box edges
+        {switchX, 445, nothing},   {switchX, 509, nothing},   //
+        {385, 446, toggle},        {447, 508, toggle},        //
+        {626, 546, leave},         {779, 585, leave},         // Back's corners
+        {626, 585, leave},         {779, 546, leave},         //
+        {625, backY, nothing},     {780, backY, nothing},     // just outside Back
+        {backX, 545, nothing},     {backX, 586, nothing},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::to_string(c.x) + ", " + std::to_string(c.y);
+        screen = "options";
+        startLevelSetting = 5;
+        fullscreenSetting = videoModeChanged = 0;
+        std::remove(settingsFile().c_str());
+        const int loadsBefore = assetLines(window.log());
+        const unsigned generationBefore = displayGeneration;
+
+        click(c.x, c.y);
+
+        EXPECT_EQ(startLevelSetting, c.effect == startDown ? 4 : 5) << where;
+        EXPECT_EQ(fullscreenSetting, c.effect == toggle ? 1 : 0) << where;
+        EXPECT_EQ(videoModeChanged, c.effect == toggle ? 1 : 0) << where;
+        EXPECT_EQ(screen, c.effect == leave ? "intro" : "options") << where;
+        if (c.effect == leave) {
+            EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n") << where;
+        } else {
+            EXPECT_FALSE(fileExists(settingsFile())) << where;
+        }
+        EXPECT_EQ(assetLines(window.log()), loadsBefore)
+            << where << ": no reload without the switch";
+        EXPECT_EQ(displayGeneration, generationBefore) << where;
+    }
+}
+
+TEST_F(OptionsScreenTest, ADoubleToggleStillRebuildsTheDisplayOnBack) {
+    writeFile(settingsFile(), "1\n1\n1\n");
+    click(switchX, switchY);
+    EXPECT_EQ(fullscreenSetting, 1);
+    EXPECT_EQ(videoModeChanged, 1);
+    pushPress(0, 0);
+    runTicks(1);
+    EXPECT_EQ(fullscreenSetting, 0);
+    EXPECT_EQ(videoModeChanged, 1) << "the flag stays until the screen is left";
+    EXPECT_EQ(readFile(settingsFile()), "1\n1\n1\n");
+
+    const int loadsBefore = assetLines(window.log());
+    const unsigned generationBefore = displayGeneration;
+    click(backX, backY);
+    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(videoModeChanged, 0);
+    EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n");
+    EXPECT_EQ(displayGeneration, generationBefore + 1);
+    EXPECT_EQ(assetLines(window.log()) - loadsBefore, 24) << "the whole catalogue reloaded";
+}
+
+TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
+    writeFile(settingsFile(), "1\n1\n0\n");
+    pushMotion(upX, startRowY);
+    pushPress(0, 0);
+    pushQuit();
+    runTicks(3);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(startLevelSetting, 6);
+    EXPECT_EQ(readFile(settingsFile()), "1\n1\n0\n");
+}
+
+TEST_F(OptionsScreenTest, OpenedFromTheMenuItFadesInFromTheFirstTick) {
+    screen = "intro";
+    fadeAlpha = 3.0f; // left from an earlier visit
+    pushMotion(400, 334);
+    pushPress(0, 0);
+    runTicks(2);
+    EXPECT_EQ(screen, "options");
+    EXPECT_EQ(fadeAlpha, 0.02f);
+    EXPECT_EQ(drawingOpacity(), 0.02f) << "the first frame was drawn in the menu's tick";
+    runTicks(1);
+    EXPECT_EQ(fadeAlpha, 0.02f + 0.02f);
+    EXPECT_EQ(drawingOpacity(), 0.02f + 0.02f);
+}
+
+TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {
+    SKIP_WITHOUT_MEDIA();
+    const Picture page = loadPicture("options.jpg");
+    fullscreenSetting = 1;
+    pushMotion(upX, startRowY);
+    runTicks(1);
+    // The press is taken after the page is drawn and before the controls,
+    // so this very frame shows its result, with the arrow still lit.
+    pushPress(0, 0);
+    runOptionsScreen(1.0f);
+    ASSERT_EQ(startLevelSetting, 6);
+
+    // The counters (x 375 to 471) overlap the arrows' inner sides, so only
+    // the part of each arrow clear of them is compared.
+    struct Arrow {
+        const char* sheet;
+        int x, y;
+        int clearLeft, clearWidth; // within the 64-pixel frame
+        bool lit;
+    };
+    const Arrow arrows[] = {{"str_l.png", 330, 239, 2, 40, false},
+                            {"str_r.png", 460, 239, 14, 48, true},
+                            {"str_l.png", 330, 339, 2, 40, false},
+                            {"str_r.png", 460, 339, 14, 48, false}};
+    for (const Arrow& a : arrows) {
+        const Picture sheet = loadPicture(a.sheet);
+        const Picture under = crop(page, a.x + a.clearLeft, a.y + 2, a.clearWidth, 60);
+        std::vector<Picture> looks;
+        for (int frame : {1, 2}) {
+            const Picture look = sheetFramePicture(sheet, 64, 64, frame);
+            looks.push_back(paintOver(under, crop(look, a.clearLeft, 2, a.clearWidth, 60)));
+        }
+        const Picture shown = readWindow(a.x + a.clearLeft, a.y + 2, a.clearWidth, 60);
+        EXPECT_EQ(whichLook(shown, looks), a.lit ? 1 : 0)
+            << a.sheet << " at " << a.x << ", " << a.y;
+    }
+    expectCounter("007", 375, 250, page);
+    expectCounter("003", 375, 350, page);
+
+    const Picture switchSheet = loadPicture("fullscreen.jpg");
+    const std::vector<Picture> switchLooks = {
+        crop(sheetFramePicture(switchSheet, 64, 64, 1), 2, 2, 60, 60),
+        crop(sheetFramePicture(switchSheet, 64, 64, 2), 2, 2, 60, 60)};
+    EXPECT_EQ(whichLook(readWindow(386, 447, 60, 60), switchLooks), 1)
+        << "fullscreen shows frame 2";
+}
+} // namespace
