@@ -67,7 +67,10 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
     soundDisabled = noSound;
     musicVolume = volumeOfMusic;
     soundVolume = volumeOfSound;
-    Mix_HaltChannel(-1);
+    // Before the mixer is open there is nothing to halt, and after it was
+    // closed SDL_mixer still counts its freed channels: ask first.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+        Mix_HaltChannel(-1);
 }
 
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {

@@ -1,0 +1,41 @@
+# End-to-end scenarios: the built kalmora and its generated media, driven
+# from outside on an X server of their own. `ctest -L e2e` runs just these.
+
+find_package(X11 REQUIRED)
+
+# The close request a window manager would send; nothing else sends one.
+add_executable(kalmora_send_close ${CMAKE_CURRENT_LIST_DIR}/send_close.cpp)
+target_link_libraries(kalmora_send_close PRIVATE X11::X11)
+
+if(NOT KALMORA_MEDIA)
+  message(STATUS "End-to-end tests need the generated media (KALMORA_MEDIA); not registered")
+  return()
+endif()
+
+# The driver needs Pillow and numpy, which the system's interpreter has.
+find_program(KALMORA_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+foreach(tool Xvfb xdotool xprop xwininfo xlogo import)
+  find_program(KALMORA_E2E_${tool} ${tool} REQUIRED)
+endforeach()
+
+set(e2e_scenarios
+  start_up play_level lose quit_dialog options display missing_media no_audio junk_settings)
+foreach(scenario IN LISTS e2e_scenarios)
+  set(test e2e_${scenario})
+  add_test(NAME ${test}
+    COMMAND ${KALMORA_E2E_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/kalmora_e2e.py
+            --game $<TARGET_FILE:kalmora> --send-close $<TARGET_FILE:kalmora_send_close>
+            ${scenario})
+  set(labels e2e)
+  if(KALMORA_SANITIZE)
+    # Address and undefined-behaviour errors fail a scenario through the
+    # game's exit status. Leaks are not checked here: the whole program ends
+    # in SDL_Quit, which unloads libGL and the Mesa driver, and leaks are then
+    # reported from modules already gone, which no suppression can name.
+    list(APPEND labels sanitize)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  # Each scenario runs its own X server, so they may run side by side.
+  set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+endforeach()

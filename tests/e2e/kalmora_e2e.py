@@ -1,0 +1,854 @@
+#!/usr/bin/python3
+"""Drives the built kalmora executable from outside, as a player would.
+
+Every scenario starts its own X server (Xvfb), runs the real game from a
+fresh folder holding links to the executable and its media, moves and clicks
+with xdotool, reads the screen back with ImageMagick's import and the sound
+from SDL's disk audio driver, and checks the files the game leaves behind.
+
+    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close SCENARIO
+
+The screen is read by what the media says it should show: each board cell
+and each counter digit is matched against the tile and digit sheets laid
+over the background picture, so the checks follow the media if it changes.
+On failure the scenario's folder (logs, screenshots) is kept and named.
+"""
+import argparse
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import numpy as np
+from PIL import Image
+
+# The game takes one event per 11 ms tick; injected events stay further
+# apart than that so SDL's 128-event queue never fills.
+EVENT_GAP = 0.03
+DEADLINE = 15.0  # generous: the machine may be busy with other builds
+# Loudness (RMS of 16-bit samples) above which the disk audio counts as
+# sound; the disk driver writes exact zeros for silence.
+SOUND_RMS = 300
+
+SCREEN_W, SCREEN_H = 800, 600
+CELL_LEFT, CELL_TOP, CELL_PITCH, CELL_SIZE, BOARD_CELLS = 89, 51, 42, 40, 12
+COUNTER_X = 648
+LEVEL_Y, MOVES_Y, LIVES_Y = 75, 215, 355
+OPTION_COUNTER_X, OPTION_LEVEL_Y, OPTION_LIVES_Y = 375, 250, 350
+DIGIT = 32
+
+MENU_X, MENU_Y, MENU_ITEM_H = 271, 259, 50
+NEW_GAME, OPTIONS = 0, 1  # menu items, top down
+QUIT_BUTTON = (695, 550)
+YES_AT, YES_SIZE = (290, 300), (100, 32)
+NO_AT, NO_SIZE = (420, 300), (80, 32)
+ASK_AT = (278, 236)
+BANNER_AT = (144, 236)
+START_LEVEL_ROW, LIVES_ROW = 239, 339
+LEFT_ARROW_X, RIGHT_ARROW_X, ARROW = 330, 460, 64
+SWITCH_AT = (384, 445)
+BACK_BUTTON = (700, 565)
+# Right of the board and clear of the sidebar's buttons: the pointer there
+# picks no cell, so the cursor cross leaves the board alone.
+PARK = (620, 300)
+
+PICTURES = ["back1.jpg", "klocki.png", "kursor.png", "cyfry.png", "menu1.jpg", "menu2.jpg",
+            "intro.jpg", "credits.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
+            "goodwork.png", "yes.png", "no.png", "str_l.png", "str_r.png", "fullscreen.jpg"]
+MUSIC = ["m1.ogg", "m2.ogg"]
+EFFECTS = ["ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg", "lives.ogg"]
+ASSET_LINES = (["Texture %s loading ok" % name for name in PICTURES] +
+               ["Mix_LoadMUS %s OK" % name for name in MUSIC] +
+               ["Mix_LoadWAV %s OK" % name for name in EFFECTS])
+START_LINES = ["Video initialize OK", "SDL video initialize OK", "SDL audio initialize OK",
+               "Mix_open_audio 0"]
+# The move budget of the first levels, whose top value is 1.
+LEVEL_BUDGET = {0: 3, 1: 5, 2: 8, 3: 10}
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=DEADLINE, interval=0.05):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("gave up after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def run(command, env, check=True):
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, timeout=DEADLINE)
+    if check and done.returncode != 0:
+        raise Failure("%s failed (%d): %s" %
+                      (" ".join(command), done.returncode, done.stderr.strip()))
+    return done
+
+
+# ---------------------------------------------------------------- media
+
+class Media:
+    """The game's pictures as float arrays, and what they look like drawn."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.cache = {}
+
+    def rgba(self, name):
+        if name not in self.cache:
+            image = Image.open(os.path.join(self.folder, name)).convert("RGBA")
+            self.cache[name] = np.asarray(image, dtype=np.float32)
+        return self.cache[name]
+
+    def rgb(self, name):
+        return self.rgba(name)[:, :, :3]
+
+    def frame(self, name, width, height, n):
+        """Frame n of a sheet, laid row by row across the power-of-two
+        texture width as the game lays it."""
+        sheet = self.rgba(name)
+        texture_width = 1
+        while texture_width < sheet.shape[1]:
+            texture_width *= 2
+        columns = max(texture_width // width, 1)
+        left, top = (n % columns) * width, (n // columns) * height
+        return sheet[top:top + height, left:left + width]
+
+
+def over(base, sprite):
+    """sprite (RGBA) drawn with its alpha over an RGB patch of equal size."""
+    alpha = sprite[:, :, 3:4] / 255.0
+    return sprite[:, :, :3] * alpha + base * (1.0 - alpha)
+
+
+def difference(a, b):
+    return float(np.mean(np.abs(a.astype(np.float32) - b.astype(np.float32))))
+
+
+def nearest(patch, candidates, what, limit=12.0):
+    """Index of the candidate closest to patch; fails when none is close."""
+    scores = [difference(patch, candidate) for candidate in candidates]
+    best = int(np.argmin(scores))
+    expect(scores[best] < limit, "%s matches nothing we know (closest %d at %.1f)" %
+           (what, best, scores[best]))
+    return best
+
+
+# -------------------------------------------------------- X server, game
+
+class XServer:
+    """Xvfb on a free display. -noreset matters: SDL 1.2 opens and closes a
+    probe connection just before its real one, and a server that resets
+    when its last client leaves refuses the real one now and again."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        reader, writer = os.pipe()
+        self.log = open(os.path.join(folder, "xvfb.log"), "w")
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(writer,), stdout=self.log, stderr=subprocess.STDOUT)
+        os.close(writer)
+        number = b""
+        deadline = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([reader], [], [], max(deadline - time.monotonic(), 0))
+            chunk = os.read(reader, 16) if ready else b""
+            if not chunk:
+                os.close(reader)
+                self.stop()
+                raise Failure("Xvfb did not report a display")
+            number += chunk
+        os.close(reader)
+        self.env = dict(os.environ)
+        self.env.update(DISPLAY=":" + number.decode().strip(), SDL_VIDEODRIVER="x11",
+                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="46")
+        self.env.pop("XAUTHORITY", None)
+
+    def xdotool(self, *args, check=True):
+        return run(["xdotool"] + [str(a) for a in args], self.env, check).stdout
+
+    def shot(self):
+        """The whole screen as an RGB array, exactly as drawn. ImageMagick
+        rather than xwd: a fullscreen SDL window has a DirectColor visual,
+        and with another client's window beside it xwd reads it as black."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
+                              timeout=DEADLINE).stdout
+        expect(len(data) == SCREEN_W * SCREEN_H * 3, "import gave %d bytes" % len(data))
+        return np.frombuffer(data, np.uint8).reshape(SCREEN_H, SCREEN_W, 3)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+class Game:
+    """One run of the game from its own folder: the game finds its media,
+    settings and log beside argv[0], so a folder of links is a whole
+    installation."""
+
+    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk"):
+        self.suite = suite
+        self.x = suite.x
+        self.folder = folder
+        os.makedirs(folder, exist_ok=True)
+        self.executable = os.path.join(folder, "kalmora")
+        if not os.path.lexists(self.executable):
+            os.symlink(suite.game, self.executable)
+        if media and not os.path.lexists(os.path.join(folder, "media")):
+            os.symlink(suite.media.folder, os.path.join(folder, "media"))
+        if settings is not None:
+            with open(os.path.join(folder, "opt.dat"), "w") as out:
+                out.write(settings)
+        self.audio = os.path.join(folder, "audio.raw")
+        if os.path.exists(self.audio):
+            os.remove(self.audio)
+        env = dict(self.x.env, SDL_AUDIODRIVER=audio_driver, SDL_DISKAUDIOFILE=self.audio)
+        self.output = open(os.path.join(folder, "output.txt"), "a")
+        # Started from elsewhere, so nothing can come from the working folder.
+        self.process = subprocess.Popen([self.executable], cwd=suite.folder, env=env,
+                                        stdout=self.output, stderr=subprocess.STDOUT)
+        suite.games.append(self)
+        wait_for("the Kalmora window", self.find_window)
+
+    def find_window(self):
+        expect(self.process.poll() is None, "the game exited early (%s)" % self.process.returncode)
+        found = self.x.xdotool("search", "--name", "^Kalmora$", check=False).split()
+        return found[0] if found else None
+
+    def geometry(self):
+        info = run(["xwininfo", "-id", self.find_window()], self.x.env).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[key]) for key in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    # --- input. The window always sits at the root's origin (there is no
+    # window manager to move it), so window and root coordinates agree.
+
+    def move(self, x, y):
+        self.x.xdotool("mousemove", x, y, "sleep", EVENT_GAP)
+
+    def click(self, x, y):
+        """Pointer motion first: the game places a press at the last motion
+        event, never at the press's own position. The step aside makes sure
+        there is such an event even when the pointer is already there, as
+        it may be when a new run starts."""
+        self.x.xdotool("mousemove", x + 1, y, "sleep", EVENT_GAP, "mousemove", x, y,
+                       "sleep", EVENT_GAP, "click", "1", "sleep", EVENT_GAP)
+
+    def click_menu(self, item):
+        self.click(MENU_X + 129, MENU_Y + MENU_ITEM_H * item + MENU_ITEM_H // 2)
+
+    # --- sound
+
+    def audio_rms(self, seconds=0.5, skip=0.0):
+        """Loudness of the sound the game writes over the next `seconds`,
+        after letting `skip` seconds of it pass."""
+        wait_for("the disk audio file", lambda: os.path.exists(self.audio))
+        start = os.path.getsize(self.audio) + int(44100 * skip) * 4
+        wanted = int(44100 * seconds) * 4
+        wait_for("%.1f s of sound" % seconds, lambda: os.path.getsize(self.audio) >= start + wanted)
+        with open(self.audio, "rb") as raw:
+            raw.seek(start - start % 4)
+            samples = np.frombuffer(raw.read(wanted), dtype="<i2").astype(np.float64)
+        return float(np.sqrt(np.mean(samples ** 2)))
+
+    # --- leaving
+
+    def close(self):
+        """A window manager's close request; returns the exit status."""
+        expect(self.process.poll() is None, "the game exited before the close request")
+        run([self.suite.send_close, "Kalmora"], self.x.env)
+        return self.wait_exit()
+
+    def wait_exit(self):
+        try:
+            status = self.process.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not exit within %.0f s" % DEADLINE)
+        self.output.close()
+        return status
+
+    def log(self):
+        expect(self.process.poll() is not None, "the log is complete only after the game exits")
+        with open(os.path.join(self.folder, "log.txt")) as log:
+            return log.read().splitlines()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if not self.output.closed:
+            self.output.close()
+
+
+# ------------------------------------------------------- reading screens
+
+class Screen:
+    """What the player sees, read against the media."""
+
+    def __init__(self, media, pixels):
+        self.media = media
+        self.pixels = pixels.astype(np.float32)
+
+    def region(self, x, y, w, h):
+        return self.pixels[y:y + h, x:x + w]
+
+    def shows(self, picture, box=(0, 0, SCREEN_W, SCREEN_H), limit=8.0):
+        x, y, w, h = box
+        expected = self.media.rgb(picture)[y:y + h, x:x + w]
+        return difference(self.region(x, y, w, h), expected) < limit
+
+    def shows_sprite(self, name, at, size=None, limit=8.0):
+        """The opaque pixels of a picture are where it is drawn, whatever
+        lies under it."""
+        sprite = self.media.rgba(name)
+        if size:
+            sprite = sprite[:size[1], :size[0]]
+        h, w = sprite.shape[:2]
+        opaque = sprite[:, :, 3] == 255
+        patch = self.region(at[0], at[1], w, h)
+        return difference(patch[opaque], sprite[:, :, :3][opaque]) < limit
+
+    def on_menu(self):
+        # Above the menu items the page is the intro picture alone.
+        return self.shows("intro.jpg", (0, 0, SCREEN_W, MENU_Y - 10))
+
+    def on_game(self):
+        # The sidebar's top and the strip under the board carry no sprite.
+        return (self.shows("back1.jpg", (600, 0, 200, 70)) and
+                self.shows("back1.jpg", (0, 560, 600, 40)))
+
+    def on_options(self):
+        return self.shows("options.jpg", (0, 0, SCREEN_W, 200), limit=4.0)
+
+    def on_game_over(self):
+        return self.shows("gameover.jpg")
+
+    def banner_up(self):
+        return self.shows_sprite("goodwork.png", BANNER_AT)
+
+    def dialog_up(self):
+        # Above its buttons, which change with the pointer.
+        return self.shows_sprite("areyousure.png", ASK_AT, size=(244, YES_AT[1] - ASK_AT[1]))
+
+    def digits(self, x, y, backdrop):
+        value = 0
+        for place in range(3):
+            left = x + DIGIT * place
+            base = self.media.rgb(backdrop)[y:y + DIGIT, left:left + DIGIT]
+            candidates = [over(base, self.media.frame("cyfry.png", DIGIT, DIGIT, n))
+                          for n in range(10)]
+            inner = slice(2, DIGIT - 2)
+            digit = nearest(self.region(left, y, DIGIT, DIGIT)[inner, inner],
+                            [c[inner, inner] for c in candidates],
+                            "the digit at (%d, %d)" % (left, y), limit=8.0)
+            value = value * 10 + digit
+        return value
+
+    def counters(self):
+        """Level number, moves left and lives on the game screen."""
+        return tuple(self.digits(COUNTER_X, y, "back1.jpg") for y in (LEVEL_Y, MOVES_Y, LIVES_Y))
+
+    def option_counters(self):
+        """Start level number and lives on the options page."""
+        return tuple(self.digits(OPTION_COUNTER_X, y, "options.jpg")
+                     for y in (OPTION_LEVEL_Y, OPTION_LIVES_Y))
+
+    def board(self, top):
+        """The 12x12 cell values, [row][column]; empty cells show the
+        background, value v shows frame v - 1 of the tile sheet."""
+        back = self.media.rgb("back1.jpg")
+        inner = slice(3, CELL_SIZE - 3)
+        values = np.zeros((BOARD_CELLS, BOARD_CELLS), dtype=int)
+        for row in range(BOARD_CELLS):
+            for column in range(BOARD_CELLS):
+                x, y = CELL_LEFT + CELL_PITCH * column, CELL_TOP + CELL_PITCH * row
+                base = back[y:y + CELL_SIZE, x:x + CELL_SIZE]
+                candidates = [base] + [over(base, self.media.frame("klocki.png", CELL_SIZE,
+                                                                   CELL_SIZE, v - 1))
+                                       for v in range(1, top + 1)]
+                values[row, column] = nearest(self.region(x, y, CELL_SIZE, CELL_SIZE)[inner, inner],
+                                              [c[inner, inner] for c in candidates],
+                                              "cell (%d, %d)" % (column, row))
+        return values
+
+
+# ----------------------------------------------------------- the puzzle
+
+def cross(column, row):
+    for dc, dr in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
+        c, r = column + dc, row + dr
+        if 0 <= c < BOARD_CELLS and 0 <= r < BOARD_CELLS:
+            yield c, r
+
+
+def pressed(board, column, row, top):
+    """The board after the player's press: five cells down by one, 0
+    wrapping to the top value."""
+    after = board.copy()
+    for c, r in cross(column, row):
+        after[r, c] = top if after[r, c] == 0 else after[r, c] - 1
+    return after
+
+
+def solve_binary(board):
+    """The presses that clear a board of top value 1: the press toggles its
+    cross, so over GF(2) this is one linear system of 144 unknowns, which
+    the 12x12 cross makes uniquely solvable. Rows are bit masks of presses
+    with the cell's value as bit 144."""
+    n = BOARD_CELLS * BOARD_CELLS
+    rows = []
+    for r in range(BOARD_CELLS):
+        for c in range(BOARD_CELLS):
+            mask = 0
+            for pc, pr in cross(c, r):  # the presses that reach cell (c, r)
+                mask |= 1 << (pr * BOARD_CELLS + pc)
+            rows.append(mask | (int(board[r, c]) & 1) << n)
+    pivot_row = 0
+    for bit in range(n):
+        found = next((i for i in range(pivot_row, n) if rows[i] >> bit & 1), None)
+        expect(found is not None, "the 12x12 press system is singular at unknown %d" % bit)
+        rows[pivot_row], rows[found] = rows[found], rows[pivot_row]
+        for i in range(n):
+            if i != pivot_row and rows[i] >> bit & 1:
+                rows[i] ^= rows[pivot_row]
+        pivot_row += 1
+    return [(i % BOARD_CELLS, i // BOARD_CELLS) for i in range(n) if rows[i] >> n & 1]
+
+
+# ------------------------------------------------------------ scenarios
+
+class Suite:
+    def __init__(self, game, send_close, media, folder):
+        self.game = os.path.abspath(game)
+        self.send_close = os.path.abspath(send_close)
+        self.media = Media(os.path.abspath(media))
+        self.folder = folder
+        self.games = []
+        self.helpers = []
+        self.x = XServer(folder)
+
+    def start(self, name, **options):
+        return Game(self, os.path.join(self.folder, name), **options)
+
+    def screen(self):
+        return Screen(self.media, self.x.shot())
+
+    def see(self, what, test):
+        """Waits until the screen passes test(screen) and returns that
+        screen. A reading that fails (a cell or digit that matches nothing,
+        as while a page fades in) counts as not yet."""
+        last = []
+
+        def probe():
+            screen = self.screen()
+            try:
+                passed = test(screen)
+                last.clear()
+                return screen if passed else None
+            except Failure as failure:
+                last[:] = [failure]
+                return None
+        try:
+            return wait_for(what, probe)
+        except Failure as failure:
+            raise Failure("%s%s" % (failure, "; last reading: %s" % last[0] if last else ""))
+
+    def save_screen(self, name):
+        Image.fromarray(self.x.shot()).save(os.path.join(self.folder, name))
+
+    def finish(self):
+        for game in self.games:
+            game.kill()
+        for helper in self.helpers:
+            if helper.poll() is None:
+                helper.kill()
+                helper.wait()
+        self.x.stop()
+
+
+def cell_centre(column, row):
+    return (CELL_LEFT + CELL_PITCH * column + CELL_SIZE // 2,
+            CELL_TOP + CELL_PITCH * row + CELL_SIZE // 2)
+
+
+def new_game(suite, game):
+    """From the menu into a new game; returns the first screen of it that
+    reads cleanly: until the game takes the pointer's move off the board,
+    the cursor cross hides parts of some cells."""
+    suite.see("the menu", Screen.on_menu)
+    game.click_menu(NEW_GAME)
+    game.move(*PARK)
+    return suite.see("the game screen", lambda s: s.on_game() and s.board(top=1) is not None)
+
+
+def harmless_cell(board):
+    """A cell whose press leaves a top-value-1 board unsolved."""
+    solution = solve_binary(board)
+    return next(cell for cell in ((5, 6), (0, 0)) if solution != [cell])
+
+
+def press_and_see(suite, game, board, cell):
+    """Presses a cell and waits for the board to show the press."""
+    game.click(*cell_centre(*cell))
+    game.move(*PARK)
+    after = pressed(board, cell[0], cell[1], top=1)
+    suite.see("the press at %r" % (cell,), lambda s: np.array_equal(s.board(top=1), after))
+    return after
+
+
+def start_up(suite):
+    """A plain start: window, log, music; a close request ends it cleanly;
+    the next run starts a fresh log."""
+    game = suite.start("run")
+    expect(game.geometry() == (0, 0, SCREEN_W, SCREEN_H),
+           "the window is %r, not 800x600 at the origin" % (game.geometry(),))
+    suite.see("the menu", Screen.on_menu)
+    loudness = game.audio_rms()
+    expect(loudness > SOUND_RMS, "the menu is silent (RMS %.1f)" % loudness)
+    expect(game.close() == 0, "the game exited with a failure status")
+    expect(game.log() == START_LINES + ASSET_LINES,
+           "unexpected log of a plain start:\n%s" % "\n".join(game.log()))
+
+    with open(os.path.join(game.folder, "log.txt"), "a") as log:
+        log.write("a line from an earlier run\n")
+    again = suite.start("run")
+    suite.see("the menu again", Screen.on_menu)
+    expect(again.close() == 0, "the second run exited with a failure status")
+    expect(again.log() == START_LINES + ASSET_LINES,
+           "the second run's log is not its own:\n%s" % "\n".join(again.log()))
+
+
+def play_level(suite):
+    """Solves the first board by reading it off the screen, and moves on."""
+    game = suite.start("run", settings="0\n5\n0\n")
+    screen = new_game(suite, game)
+    expect(screen.counters() == (1, LEVEL_BUDGET[0], 5),
+           "a new game shows level, moves, lives %r" % (screen.counters(),))
+    board = screen.board(top=1)
+    presses = solve_binary(board)
+    expect(0 < len(presses) <= LEVEL_BUDGET[0], "the dealt board needs %d presses" % len(presses))
+
+    for cell in presses[:-1]:
+        board = press_and_see(suite, game, board, cell)
+    game.click(*cell_centre(*presses[-1]))
+    game.move(*PARK)
+    screen = suite.see("the level-solved banner", Screen.banner_up)
+    expect(screen.counters() == (1, LEVEL_BUDGET[0] - len(presses), 5),
+           "under the banner the counters read %r" % (screen.counters(),))
+
+    game.click(400, 300)
+    game.move(*PARK)
+    # The tick that takes the click still draws the banner over the empty
+    # board; the next one shows the new deal.
+    screen = suite.see("the next level", lambda s: s.on_game() and not s.banner_up() and
+                       s.counters()[0] == 2 and s.board(top=1).any())
+    expect(screen.counters() == (2, LEVEL_BUDGET[1], 5),
+           "the second level shows level, moves, lives %r" % (screen.counters(),))
+    expect(len(solve_binary(screen.board(top=1))) <= LEVEL_BUDGET[1],
+           "the second board is not a deal of its level:\n%r" % screen.board(top=1))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
+def overdraw(game, board):
+    """Presses four cells that the board's solution does not use, so the
+    board is never solved on the way and the budget of 3 runs out."""
+    solution = set(solve_binary(board))
+    spare = [(c, r) for r in (1, 4, 7, 10) for c in (1, 4, 7, 10) if (c, r) not in solution][:4]
+    for cell in spare:
+        game.click(*cell_centre(*cell))
+    game.move(*PARK)
+
+
+def fresh_deal(screen, lives):
+    """A level-0 board as dealt, with a full budget. The tick that takes
+    the overdrawing press still shows the old board under the new counters,
+    and that board needs more than 3 presses."""
+    return (screen.on_game() and screen.counters() == (1, LEVEL_BUDGET[0], lives) and
+            0 < len(solve_binary(screen.board(top=1))) <= LEVEL_BUDGET[0])
+
+
+def lose(suite):
+    """One life: the first overdrawn budget takes it and deals afresh, the
+    second ends the game."""
+    game = suite.start("run", settings="0\n1\n0\n")
+    screen = new_game(suite, game)
+    expect(screen.counters() == (1, LEVEL_BUDGET[0], 1),
+           "a new game shows level, moves, lives %r" % (screen.counters(),))
+    overdraw(game, screen.board(top=1))
+    screen = suite.see("a fresh board after the lost life", lambda s: fresh_deal(s, lives=0))
+
+    overdraw(game, screen.board(top=1))
+    suite.see("the game-over page", Screen.on_game_over)
+    # Past the end of the lost-life effect, only the tune can sound.
+    loudness = game.audio_rms(1.0, skip=0.5)
+    expect(loudness > SOUND_RMS, "the game-over page is silent (RMS %.1f)" % loudness)
+    game.click(400, 300)
+    suite.see("the menu after the game-over page", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    expect("Mix_LoadMUS gameover.ogg OK" in log, "the game-over tune was not loaded")
+    tune = log.index("Mix_LoadMUS gameover.ogg OK")
+    expect("Mix_LoadMUS m1.ogg OK" in log[tune:], "the menu music was not loaded back")
+
+
+def quit_dialog(suite):
+    """The quit button asks first: No plays on, Yes leaves for the menu."""
+    game = suite.start("run", settings="0\n3\n0\n")
+    screen = new_game(suite, game)
+    board, counters = screen.board(top=1), screen.counters()
+
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question", Screen.dialog_up)
+    game.click(NO_AT[0] + NO_SIZE[0] // 2, NO_AT[1] + NO_SIZE[1] // 2)
+    game.move(*PARK)
+    # The first frames after No may still show the cursor under the button.
+    screen = suite.see("the board again", lambda s: s.on_game() and not s.dialog_up() and
+                       s.board(top=1) is not None)
+    expect(np.array_equal(screen.board(top=1), board), "No changed the board")
+    expect(screen.counters() == counters, "No changed the counters to %r" % (screen.counters(),))
+    press_and_see(suite, game, board, harmless_cell(board))
+
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question again", Screen.dialog_up)
+    game.click(YES_AT[0] + YES_SIZE[0] // 2, YES_AT[1] + YES_SIZE[1] // 2)
+    suite.see("the menu after Yes", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
+def arrow(x, row):
+    return x + ARROW // 2, row + ARROW // 2
+
+
+def open_options(suite, game):
+    suite.see("the menu", Screen.on_menu)
+    game.click_menu(OPTIONS)
+    return suite.see("the options page", lambda s: s.on_options() and s.option_counters())
+
+
+def options(suite):
+    """The arrows change the settings, Back writes them, the next run reads
+    them and a new game uses them."""
+    game = suite.start("run")
+    screen = open_options(suite, game)
+    expect(screen.option_counters() == (1, 0), "without opt.dat the page shows %r" %
+           (screen.option_counters(),))
+    # The start level stops at the first level, and the arrows never take
+    # lives below 1.
+    for x, row, times in ((LEFT_ARROW_X, START_LEVEL_ROW, 1), (RIGHT_ARROW_X, START_LEVEL_ROW, 4),
+                          (LEFT_ARROW_X, START_LEVEL_ROW, 1),
+                          (RIGHT_ARROW_X, LIVES_ROW, 2), (LEFT_ARROW_X, LIVES_ROW, 3)):
+        for _ in range(times):
+            game.click(*arrow(x, row))
+    # The page may pass through the final values on the way; the file
+    # written on leaving tells what the clicks added up to.
+    suite.see("start level 4 and 1 life", lambda s: s.option_counters() == (4, 1))
+    game.click(*BACK_BUTTON)
+    suite.see("the menu after Back", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    with open(os.path.join(game.folder, "opt.dat")) as saved:
+        text = saved.read()
+    expect(text == "3\n1\n0\n", "opt.dat holds %r" % text)
+
+    again = suite.start("run")
+    screen = open_options(suite, again)
+    expect(screen.option_counters() == (4, 1), "after a restart the page shows %r" %
+           (screen.option_counters(),))
+    again.click(*BACK_BUTTON)
+    screen = new_game(suite, again)
+    expect(screen.counters() == (4, LEVEL_BUDGET[3], 1),
+           "the new game shows level, moves, lives %r" % (screen.counters(),))
+    expect(again.close() == 0, "the game exited with a failure status")
+
+
+def display(suite):
+    """The display switch rebuilds the display in fullscreen; there, and
+    only there, losing and regaining the focus rebuilds it again."""
+    x = suite.x
+    game = suite.start("run")
+    suite.see("the menu", Screen.on_menu)
+    # Another client to take the focus, in a corner no check looks at.
+    xlogo = subprocess.Popen(["xlogo", "-geometry", "40x30+760+570"], env=x.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    suite.helpers.append(xlogo)
+    other = wait_for("the xlogo window", lambda: x.xdotool(
+        "search", "--name", "^xlogo$", check=False).split())[0]
+
+    # A rebuild makes new windows, so a mark on the old one tells.
+    def mark():
+        run(["xprop", "-id", game.find_window(), "-f", "_KALMORA_E2E", "8s",
+             "-set", "_KALMORA_E2E", "old"], x.env)
+
+    def rebuilt():
+        window = game.find_window()
+        if not window:
+            return False
+        # A window destroyed between the search and this read is no answer.
+        marked = run(["xprop", "-id", window, "_KALMORA_E2E"], x.env, check=False)
+        return marked.returncode == 0 and "not found" in marked.stdout
+
+    # SDL shows fullscreen through a nameless, screen-sized window of its
+    # own, mapped only while it is fullscreen.
+    def fullscreen_shown():
+        tree = run(["xwininfo", "-root", "-children"], x.env).stdout
+        nameless = [line.split()[0] for line in tree.splitlines()
+                    if "(has no name)" in line and "%dx%d+0+0" % (SCREEN_W, SCREEN_H) in line]
+        return any("IsViewable" in run(["xwininfo", "-id", window], x.env).stdout
+                   for window in nameless)
+
+    def focus_away_and_back(after_loss):
+        # The server starts with PointerRoot focus and nothing ever gave the
+        # game's window the focus, so it must get it before it can lose it.
+        x.xdotool("windowfocus", game.find_window())
+        x.xdotool("windowfocus", other)
+        after_loss()
+        x.xdotool("windowfocus", game.find_window())
+
+    # In a window the same moves rebuild nothing; the log's count at the end
+    # tells whether one happened.
+    mark()
+    focus_away_and_back(lambda: time.sleep(0.5))
+    suite.see("the menu in a window", Screen.on_menu)
+    expect(not rebuilt() and not fullscreen_shown(), "a windowed game rebuilt its display")
+
+    open_options(suite, game)
+    game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+    game.click(*BACK_BUTTON)
+    wait_for("the rebuild into fullscreen", rebuilt)
+    suite.see("the menu in fullscreen", Screen.on_menu)
+    expect(fullscreen_shown(), "the rebuilt display is not fullscreen")
+
+    # SDL leaves fullscreen 200 ms after its event pump takes in a focus
+    # loss, so by then the game's ticks have seen the loss too.
+    mark()
+    focus_away_and_back(lambda: wait_for("the game to leave fullscreen",
+                                         lambda: not fullscreen_shown()))
+    wait_for("the rebuild after the focus came back", rebuilt)
+    xlogo.terminate()
+    xlogo.wait()
+    suite.see("the menu after the focus came back", Screen.on_menu)
+    expect(fullscreen_shown(), "the display is not fullscreen after the focus came back")
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    expect(log == START_LINES + ASSET_LINES * 3,
+           "expected a start and two rebuilds, the log reads:\n%s" % "\n".join(log))
+    with open(os.path.join(game.folder, "opt.dat")) as saved:
+        text = saved.read()
+    expect(text == "0\n0\n1\n", "opt.dat holds %r after the switch" % text)
+
+
+def missing_media(suite):
+    """No media folder: every load fails and is logged, the game runs on."""
+    game = suite.start("run", media=False)
+    # Nothing loaded, nothing drawn: the frames are cleared to black.
+    suite.see("a cleared frame", lambda s: not s.pixels.any())
+    game.click_menu(NEW_GAME)  # nothing to hit: the items have no size
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    names = PICTURES + MUSIC + EFFECTS
+    expect(log[:4] == START_LINES and len(log) == 4 + len(names),
+           "unexpected log:\n%s" % "\n".join(log))
+    expect(log[4:21] == ["Texture %s ERROR" % name for name in PICTURES],
+           "unexpected picture lines:\n%s" % "\n".join(log[4:21]))
+    for line, name in zip(log[21:], MUSIC + EFFECTS):
+        kind = "Mix_LoadMUS" if name in MUSIC else "Mix_LoadWAV"
+        expect(line.startswith("%s %s " % (kind, name)) and line != "%s %s OK" % (kind, name),
+               "not a failure line for %s: %r" % (name, line))
+
+
+def no_audio(suite):
+    """Without an audio device the mixer stays shut and the game plays on
+    in silence."""
+    game = suite.start("run", settings="0\n2\n0\n", audio_driver="alsa")
+    screen = new_game(suite, game)
+    board = screen.board(top=1)
+    press_and_see(suite, game, board, harmless_cell(board))
+    expect(game.close() == 0, "the game exited with a failure status")
+    expect(not os.path.exists(game.audio), "sound was written without an audio device")
+    log = game.log()
+    expect(any(line.endswith("Mix_open_audio -1") for line in log),
+           "the mixer's failure is not logged:\n%s" % "\n".join(log))
+    expect("Mix_open_audio 0" not in log, "the mixer claims to be open")
+
+
+# Hand-edited or damaged settings files, and what the options page then
+# shows: a value is taken only when read whole, and the rest stay unread.
+JUNK_SETTINGS = [
+    ("junk", "no numbers here\n", (1, 0)),
+    ("partial", "7\nlots\n1\n", (8, 0)),
+    ("out-of-range", "500\n-3\n0\n", (140, 0)),
+    ("too-long", "99999999999999999999\n4\n0\n", (1, 0)),
+]
+
+
+def junk_settings(suite):
+    for name, text, shown in JUNK_SETTINGS:
+        game = suite.start(name, settings=text)
+        screen = open_options(suite, game)
+        expect(screen.option_counters() == shown, "%s settings %r show %r, not %r" %
+               (name, text, screen.option_counters(), shown))
+        expect(game.close() == 0, "the game exited with a failure status")
+
+
+SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
+                                      missing_media, no_audio, junk_settings)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--game", required=True, help="the built kalmora executable")
+    parser.add_argument("--send-close", required=True, help="the send_close helper")
+    parser.add_argument("--media", help="the media folder (default: beside the game)")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    media = args.media or os.path.join(os.path.dirname(os.path.abspath(args.game)), "media")
+    folder = tempfile.mkdtemp(prefix="kalmora-e2e-%s-" % args.scenario)
+    started = time.monotonic()
+    suite = None
+    try:
+        suite = Suite(args.game, args.send_close, media, folder)
+        SCENARIOS[args.scenario](suite)
+    except Exception as error:  # a failure, or a harness fault: both fail the test
+        if suite:
+            try:
+                suite.save_screen("failure.png")
+            except Exception:
+                pass
+        traceback.print_exc()
+        print("%s FAILED: %s\nscreenshots, logs and settings kept in %s" %
+              (args.scenario, error, folder), file=sys.stderr)
+        return 1
+    finally:
+        if suite:
+            suite.finish()
+    shutil.rmtree(folder, ignore_errors=True)
+    print("%s passed in %.1f s" % (args.scenario, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

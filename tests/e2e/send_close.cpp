@@ -1,0 +1,63 @@
+// Asks the window named on the command line (default "Kalmora") to close,
+// the way a window manager does: a WM_PROTOCOLS client message carrying
+// WM_DELETE_WINDOW. Without a window manager nothing else sends one, and
+// destroying the window instead would test a different path.
+//
+// Usage: send_close [window-name]   (exit 0 when sent, 1 when not found)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+Window findNamed(Display* display, Window window, const char* name) {
+    char* title = nullptr;
+    if (XFetchName(display, window, &title) != 0 && title != nullptr) {
+        const bool match = std::strcmp(title, name) == 0;
+        XFree(title);
+        if (match)
+            return window;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = findNamed(display, children[i], name);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* name = argc > 1 ? argv[1] : "Kalmora";
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "send_close: cannot open display\n");
+        return 1;
+    }
+    const Window target = findNamed(display, DefaultRootWindow(display), name);
+    if (target == 0) {
+        std::fprintf(stderr, "send_close: no window named %s\n", name);
+        XCloseDisplay(display);
+        return 1;
+    }
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::printf("0x%lx\n", static_cast<unsigned long>(target));
+    return 0;
+}
