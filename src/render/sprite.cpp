@@ -14,11 +14,16 @@ namespace {
 // Every sprite lies on this plane of the projection set by the display.
 const float planeZ = -1.81f;
 
-// Texture names made under the current OpenGL context. A reload may delete
-// its old texture only when it is listed here: after a display rebuild the
-// new context hands out the same numbers again, and deleting a stale name
-// would destroy another sprite's fresh texture.
-std::vector<GLuint> liveTextures;
+// Texture names made under the current OpenGL context, each with the sprite
+// that holds it. A reload may delete its old texture only when it is listed
+// here for the same sprite: after a display rebuild the new context hands
+// out the same numbers again, so a sprite's stale name may already be
+// another sprite's fresh texture.
+struct LiveTexture {
+    GLuint name;
+    const Sprite* owner;
+};
+std::vector<LiveTexture> liveTextures;
 unsigned liveTexturesGeneration = 0;
 
 void forgetStaleTextures() {
@@ -28,12 +33,14 @@ void forgetStaleTextures() {
     }
 }
 
-void releaseTexture(uint32_t textureId) {
-    const auto found = std::find(liveTextures.begin(), liveTextures.end(), textureId);
+void releaseTexture(const Sprite& sprite) {
+    const auto found =
+        std::find_if(liveTextures.begin(), liveTextures.end(), [&sprite](const LiveTexture& live) {
+            return live.name == sprite.textureId && live.owner == &sprite;
+        });
     if (found == liveTextures.end())
         return;
-    const GLuint name = textureId;
-    glDeleteTextures(1, &name);
+    glDeleteTextures(1, &found->name);
     liveTextures.erase(found);
 }
 
@@ -78,9 +85,9 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
 
     forgetStaleTextures();
     const GLuint name = uploadTexture(image);
-    releaseTexture(sprite.textureId);
+    releaseTexture(sprite);
     if (name != 0)
-        liveTextures.push_back(name);
+        liveTextures.push_back({name, &sprite});
     logStream << "Texture " << file << " loading ok\n";
 
     sprite.imageWidth = picture->w;

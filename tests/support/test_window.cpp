@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "SDL_mixer.h"
 #include "app/app_state.h"
+#include "close_mixer.h"
 #include "program_state.h"
 #include "render/gl.h"
 
@@ -29,10 +29,8 @@ TestWindow::TestWindow(bool withMedia) {
     initDisplay("Kalmora", 800, 600, 0);
 }
 
-// The mixer counts its opens; closing it here lets the next window of the
-// same test program open the audio device afresh.
 TestWindow::~TestWindow() {
-    Mix_CloseAudio();
+    closeMixer();
     SDL_Quit();
     logStream.close();
     logStream.clear();

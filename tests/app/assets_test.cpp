@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "close_mixer.h"
+#include "SDL.h"
+#include "SDL_mixer.h"
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/frame.h"
+#include "app/main_loop.h"
+#include "program_state.h"
+#include "render/gl.h"
+#include "temp_folder.h"
+#include "test_window.h"
+
+#ifndef KALMORA_RENDER_FIXTURES
+#error "KALMORA_RENDER_FIXTURES must name tests/render/fixtures"
+#endif
+#ifndef KALMORA_SOUND_FIXTURES
+#error "KALMORA_SOUND_FIXTURES must name tests/sound/fixtures"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+struct PictureSlot {
+    Sprite* sprite;
+    const char* file;
+};
+
+const PictureSlot pictures[] = {
+    {&backgroundSprite, "back1.jpg"},
+    {&blockSprite, "klocki.png"},
+    {&cursorSprite, "kursor.png"},
+    {&digitSprite, "cyfry.png"},
+    {&menuSprite, "menu1.jpg"},
+    {&menuLitSprite, "menu2.jpg"},
+    {&introSprite, "intro.jpg"},
+    {&creditsSprite, "credits.jpg"},
+    {&gameOverSprite, "gameover.jpg"},
+    {&optionsSprite, "options.jpg"},
+    {&askSprite, "areyousure.png"},
+    {&wellDoneSprite, "goodwork.png"},
+    {&yesSprite, "yes.png"},
+    {&noSprite, "no.png"},
+    {&arrowLeftSprite, "str_l.png"},
+    {&arrowRightSprite, "str_r.png"},
+    {&fullscreenSprite, "fullscreen.jpg"},
+};
+const char* const musicFiles[] = {"m1.ogg", "m2.ogg"};
+const char* const effectFiles[] = {"ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg",
+                                   "lives.ogg"};
+
+// Every slot as a fresh process has it. The textures went with the display
+// that made them; the mixer handles are freed here.
+void clearSlots() {
+    for (const PictureSlot& slot : pictures)
+        *slot.sprite = Sprite{};
+    Mix_HaltMusic();
+    for (MusicTrack* track : {&menuMusic, &gameMusic}) {
+        Mix_FreeMusic(track->handle);
+        track->handle = nullptr;
+    }
+    for (SoundEffect* effect :
+         {&askSound, &menuSound, &wellDoneSound, &clickSound, &lifeLostSound}) {
+        Mix_FreeChunk(effect->handle);
+        effect->handle = nullptr;
+    }
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+const std::string displayLines = "Video initialize OK\n"
+                                 "SDL video initialize OK\n"
+                                 "SDL audio initialize OK\n"
+                                 "Mix_open_audio 0\n";
+
+std::string loadedLines() {
+    std::string text;
+    for (const PictureSlot& slot : pictures)
+        text += std::string("Texture ") + slot.file + " loading ok\n";
+    for (const char* file : musicFiles)
+        text += std::string("Mix_LoadMUS ") + file + " OK\n";
+    for (const char* file : effectFiles)
+        text += std::string("Mix_LoadWAV ") + file + " OK\n";
+    return text;
+}
+
+// The catalogue's geometry. `whole` stands for the loaded picture's own
+// width or height, which the catalogue leaves as loadSprite set it.
+const int whole = -1;
+struct Geometry {
+    Sprite* sprite;
+    const char* name;
+    int frameRight, frameBottom;
+    float width, height;
+    float x, y;
+};
+const Geometry geometry[] = {
+    {&backgroundSprite, "background", whole, whole, whole, whole, 0, 0},
+    {&blockSprite, "block", 40, 40, 40, 40, 0, 0},
+    {&cursorSprite, "cursor", 40, 40, 40, 40, 0, 0},
+    {&digitSprite, "digit", 32, 32, 32, 32, 0, 0},
+    {&menuSprite, "menu", whole, 50, whole, 50, 271, 0},
+    {&menuLitSprite, "menuLit", whole, 50, whole, 50, 271, 0},
+    {&introSprite, "intro", whole, whole, whole, whole, 0, 0},
+    {&creditsSprite, "credits", whole, whole, whole, whole, 0, 0},
+    {&gameOverSprite, "gameOver", whole, whole, whole, whole, 0, 0},
+    {&optionsSprite, "options", whole, whole, whole, whole, 0, 0},
+    {&askSprite, "ask", whole, whole, whole, whole, 278, 236},
+    {&wellDoneSprite, "wellDone", whole, whole, whole, whole, 144, 236},
+    {&yesSprite, "yes", 100, 32, 100, 32, 290, 300},
+    {&noSprite, "no", 80, 32, 80, 32, 420, 300},
+    {&arrowLeftSprite, "arrowLeft", 64, 64, 64, 64, 0, 0},
+    {&arrowRightSprite, "arrowRight", 64, 64, 64, 64, 0, 0},
+    {&fullscreenSprite, "fullscreen", 64, 64, 64, 64, 384, 445},
+};
+
+void expectCatalogueGeometry() {
+    for (const Geometry& g : geometry) {
+        const Sprite& s = *g.sprite;
+        const int width = g.frameRight == whole ? s.imageWidth : g.frameRight;
+        const int height = g.frameBottom == whole ? s.imageHeight : g.frameBottom;
+        EXPECT_EQ(s.frame.left, 0) << g.name;
+        EXPECT_EQ(s.frame.top, 0) << g.name;
+        EXPECT_EQ(s.frame.right, width) << g.name;
+        EXPECT_EQ(s.frame.bottom, height) << g.name;
+        EXPECT_EQ(s.drawWidth, g.width == whole ? s.imageWidth : g.width) << g.name;
+        EXPECT_EQ(s.drawHeight, g.height == whole ? s.imageHeight : g.height) << g.name;
+        EXPECT_EQ(s.x, g.x) << g.name;
+        EXPECT_EQ(s.y, g.y) << g.name;
+        if (s.textureWidth > 0) {
+            EXPECT_FLOAT_EQ(s.texLeft, 0.0f) << g.name;
+            EXPECT_FLOAT_EQ(s.texRight, static_cast<float>(width) / s.textureWidth) << g.name;
+            EXPECT_FLOAT_EQ(s.texTop, 0.0f) << g.name;
+            EXPECT_FLOAT_EQ(s.texBottom, static_cast<float>(height) / s.textureHeight) << g.name;
+        }
+    }
+}
+
+// A media folder of fixtures under the catalogue's names: every JPEG name
+// holds an 800 by 600 JPEG, every PNG name a 65 by 64 PNG, every sound a
+// tone. The two pictures the screens load later are 64 by 64 PNGs (the
+// loader goes by the contents, not the name), so their size tells them
+// apart from the catalogue's.
+void makeFixtureMedia(const std::string& base) {
+    const fs::path media = base + "media";
+    const fs::path render = KALMORA_RENDER_FIXTURES;
+    fs::create_directory(media);
+    for (const PictureSlot& slot : pictures) {
+        const bool jpeg = fs::path(slot.file).extension() == ".jpg";
+        fs::copy_file(render / (jpeg ? "full_800x600.jpg" : "size_65x64.png"), media / slot.file);
+    }
+    for (const char* file : {"back2.jpg", "instrukcja.jpg"})
+        fs::copy_file(render / "size_64x64.png", media / file);
+    for (const char* file : musicFiles)
+        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / file);
+    for (const char* file : effectFiles)
+        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / file);
+}
+
+void closeEverything() {
+    closeMixer();
+    shutDown();
+    logStream.close();
+    logStream.clear();
+}
+
+// The whole start-up of the game, from the executable's path in `folder`.
+std::string startUpIn(const TempFolder& folder) {
+    resetProgramState();
+    clearSlots();
+    logStream.close();
+    logStream.clear();
+    startUp((folder.path + "kalmora").c_str());
+    logStream.flush();
+    return readFile(folder.file("log.txt"));
+}
+
+TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    clearSlots();
+    loadAllAssets();
+    EXPECT_EQ(window.log(), displayLines + loadedLines());
+    expectCatalogueGeometry();
+    EXPECT_EQ(menuSprite.frame.right, 800);
+    EXPECT_EQ(askSprite.drawWidth, 65.0f);
+    for (MusicTrack* track : {&menuMusic, &gameMusic})
+        EXPECT_NE(track->handle, nullptr);
+    for (SoundEffect* effect : {&askSound, &menuSound, &wellDoneSound, &clickSound, &lifeLostSound})
+        EXPECT_NE(effect->handle, nullptr);
+
+    // The screens reload two slots; a display rebuild then reloads the
+    // whole catalogue, which puts them back and gives every slot a texture
+    // of the new context.
+    playMusic(menuMusic);
+    loadSprite(backgroundSprite, mediaDir, "back2.jpg");
+    loadSprite(creditsSprite, mediaDir, "instrukcja.jpg");
+    ASSERT_EQ(backgroundSprite.imageWidth, 64);
+    const std::string beforeRebuild = window.log();
+    resetVideoMode("Kalmora", 0);
+    loadAllAssets();
+    EXPECT_EQ(window.log().substr(beforeRebuild.size()), loadedLines());
+    EXPECT_EQ(backgroundSprite.imageWidth, 800);
+    EXPECT_EQ(creditsSprite.imageWidth, 800);
+    expectCatalogueGeometry();
+    EXPECT_EQ(Mix_PlayingMusic(), 1); // the rebuild's reload left the music on
+
+    glClearColor(0, 0, 0, 1);
+    beginFrame();
+    drawSprite(backgroundSprite);
+    drawSprite(askSprite);
+    const uint32_t back = readPixel(100, 100);
+    EXPECT_NEAR(red(back), 40, 6);
+    EXPECT_NEAR(green(back), 120, 6);
+    EXPECT_NEAR(blue(back), 200, 6);
+    EXPECT_EQ(readPixel(310, 268), 0xFFFFFFu);
+
+    closeMixer();
+}
+
+TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
+    TempFolder folder;
+    const std::vector<std::string> log = lines(startUpIn(folder));
+    ASSERT_EQ(log.size(), 4u + 24u);
+    for (size_t i = 0; i < 17; ++i)
+        EXPECT_EQ(log[4 + i], std::string("Texture ") + pictures[i].file + " ERROR");
+    std::vector<std::string> soundLoads;
+    for (const char* file : musicFiles)
+        soundLoads.push_back(std::string("Mix_LoadMUS ") + file + " ");
+    for (const char* file : effectFiles)
+        soundLoads.push_back(std::string("Mix_LoadWAV ") + file + " ");
+    for (size_t i = 0; i < soundLoads.size(); ++i) {
+        const std::string& line = log[21 + i];
+        EXPECT_EQ(line.rfind(soundLoads[i], 0), 0u) << line;
+        EXPECT_GT(line.size(), soundLoads[i].size()) << "no SDL error text: " << line;
+        EXPECT_NE(line, soundLoads[i] + "OK");
+    }
+
+    EXPECT_EQ(screen, "intro");
+    for (const PictureSlot& slot : pictures) {
+        EXPECT_EQ(slot.sprite->textureId, 0u) << slot.file;
+        EXPECT_EQ(slot.sprite->imageWidth, 0) << slot.file;
+    }
+    EXPECT_EQ(menuMusic.handle, nullptr);
+    expectCatalogueGeometry(); // applied to the empty slots all the same
+    for (int tick = 0; tick < 5; ++tick)
+        runTick();
+    EXPECT_TRUE(running);
+    closeEverything();
+}
+
+TEST(StartUp, TheBuiltMediaAllLoad) {
+    if (builtMediaDir().empty() || !fs::is_directory(builtMediaDir()))
+        GTEST_SKIP() << "this build made no media folder";
+    TempFolder folder;
+    fs::create_directory_symlink(builtMediaDir(), folder.path + "media");
+    EXPECT_EQ(startUpIn(folder), displayLines + loadedLines());
+    expectCatalogueGeometry();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    for (int tick = 0; tick < 5; ++tick)
+        runTick();
+    closeEverything();
+}
+} // namespace

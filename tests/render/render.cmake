@@ -1,0 +1,12 @@
+kalmora_test(render_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/sprite_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/display_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/counter_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp
+  WINDOW)
+target_compile_definitions(render_tests PRIVATE
+  KALMORA_RENDER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+
+# Its own process: the display it names does not exist.
+kalmora_test(display_failure_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_failure_test.cpp)
