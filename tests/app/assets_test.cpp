@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "close_mixer.h"
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/main_loop.h"
+#include "close_mixer.h"
 #include "program_state.h"
 #include "render/gl.h"
 #include "temp_folder.h"

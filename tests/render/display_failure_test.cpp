@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "close_mixer.h"
 #include "SDL.h"
 #include "app/app_state.h"
 #include "app/main_loop.h"
+#include "close_mixer.h"
 #include "program_state.h"
 #include "temp_folder.h"
 
