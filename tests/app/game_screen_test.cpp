@@ -130,6 +130,7 @@ TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {
     scrambleCell(6, 6);
     const Board dealt = board;
     // Only the menu tune can start: whatever plays after Yes is it.
+    Mix_FreeMusic(gameMusic.handle);
     gameMusic.handle = nullptr;
 
     pushMotion(quitX, quitY);

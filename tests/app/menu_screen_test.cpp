@@ -100,6 +100,7 @@ TEST_F(MenuScreenTest, NewGameDealsAndDrawsTheGameInTheSameTick) {
     overlay = "goodwork"; // as a game that ended under its banner leaves it
     cursorPhase = 0.0f;
     // Only the game tune can start: whatever plays afterwards is it.
+    Mix_FreeMusic(menuMusic.handle);
     menuMusic.handle = nullptr;
     pushMotion(itemCentreX, itemCentreY(0));
     runTicks(1);
