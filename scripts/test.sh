@@ -17,3 +17,7 @@ cmake -S "$root" -B "$root/build-sanitize" -DBUILD_TESTING=ON -DKALMORA_SANITIZE
     -DKALMORA_MEDIA=OFF -DKALMORA_MEDIA_FROM="$root/build/media" >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j "$jobs" -L sanitize -LE e2e)
+
+# The two parsers of files a player can edit or replace (settings, font
+# descriptions), fuzzed for a short while from the seeds in the repository.
+bash "$root/tests/hardening/run_fuzz.sh" "$root/build-fuzz" 15

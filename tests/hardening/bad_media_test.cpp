@@ -1,0 +1,357 @@
+// Damaged files under every media name: the game logs each one, runs on,
+// and every screen still draws, with the mixer thread playing whatever the
+// damaged tracks hold.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <random>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/main_loop.h"
+#include "program_state.h"
+#include "test_window.h"
+
+#ifndef KALMORA_HARDENING_FIXTURES
+#error "KALMORA_HARDENING_FIXTURES must name tests/hardening/fixtures"
+#endif
+
+namespace {
+const char* const pictureNames[] = {
+    "back1.jpg",     "back2.jpg",      "back3.jpg",    "back4.jpg",   "back5.jpg",
+    "back6.jpg",     "back7.jpg",      "back8.jpg",    "back9.jpg",   "klocki.png",
+    "kursor.png",    "cyfry.png",      "menu1.jpg",    "menu2.jpg",   "intro.jpg",
+    "credits.jpg",   "instrukcja.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
+    "goodwork.png",  "yes.png",        "no.png",       "str_l.png",   "str_r.png",
+    "fullscreen.jpg"};
+const char* const soundNames[] = {"m1.ogg",       "m2.ogg",       "gameover.ogg", "ays.ogg",
+                                  "menu_fx1.ogg", "goodwork.ogg", "click.ogg",    "lives.ogg"};
+
+// The 17 picture slots and 7 sounds loaded at start-up.
+const int startUpPictures = 17;
+const int startUpSounds = 7;
+
+Sprite* const pictureSlots[] = {
+    &backgroundSprite, &blockSprite,     &cursorSprite,  &digitSprite,    &menuSprite,
+    &menuLitSprite,    &introSprite,     &creditsSprite, &gameOverSprite, &optionsSprite,
+    &askSprite,        &wellDoneSprite,  &yesSprite,     &noSprite,       &arrowLeftSprite,
+    &arrowRightSprite, &fullscreenSprite};
+
+std::string fixture(const char* name) {
+    return readFile(std::string(KALMORA_HARDENING_FIXTURES) + "/" + name);
+}
+
+std::string extensionOf(const std::string& name) {
+    return name.substr(name.rfind('.') + 1);
+}
+
+// An intact file in the named file's own format: the built media file when
+// the build made one, else a fixture.
+std::string intactFile(const std::string& name) {
+    if (!builtMediaDir().empty()) {
+        const std::string built = readFile(builtMediaDir() + "/" + name);
+        if (!built.empty())
+            return built;
+    }
+    const std::string extension = extensionOf(name);
+    return fixture(extension == "png" ? "picture.png"
+                                      : (extension == "jpg" ? "picture.jpg" : "sound.ogg"));
+}
+
+std::string randomBytes(std::mt19937& rng, std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(rng() & 0xFF);
+    return bytes;
+}
+
+enum Outcome { everyLoadFails, picturesLoad, anyOutcome };
+
+struct Damage {
+    const char* what;
+    Outcome outcome;
+    // The contents put under `name`; none (null) puts a folder there instead.
+    std::string (*contents)(const std::string& name, std::mt19937& rng);
+};
+
+std::string empty(const std::string&, std::mt19937&) {
+    return "";
+}
+std::string cutInHalf(const std::string& name, std::mt19937&) {
+    const std::string whole = intactFile(name);
+    return whole.substr(0, whole.size() / 2);
+}
+std::string headerOnly(const std::string& name, std::mt19937&) {
+    return intactFile(name).substr(0, 100);
+}
+std::string lastByteMissing(const std::string& name, std::mt19937&) {
+    const std::string whole = intactFile(name);
+    return whole.substr(0, whole.size() - 1);
+}
+// A PNG named .jpg, a JPEG named .png: pictures are told apart by their
+// contents. A sound file holds a JPEG, a picture holds Ogg Vorbis.
+std::string otherFormat(const std::string& name, std::mt19937&) {
+    const std::string extension = extensionOf(name);
+    if (extension == "jpg")
+        return fixture("picture.png");
+    if (extension == "png")
+        return fixture("picture.jpg");
+    return fixture("picture.jpg");
+}
+std::string noise(const std::string&, std::mt19937& rng) {
+    return randomBytes(rng, 1 + rng() % 65536);
+}
+// The right signature, then noise: past the format check into the decoder.
+std::string signatureThenNoise(const std::string& name, std::mt19937& rng) {
+    const std::string extension = extensionOf(name);
+    const std::string head = extension == "png"   ? std::string("\x89PNG\r\n\x1a\n", 8)
+                             : extension == "jpg" ? std::string("\xFF\xD8\xFF\xE0", 4)
+                                                  : std::string("OggS\0\x02", 6);
+    return head + randomBytes(rng, 1 + rng() % 4096);
+}
+// Intact up to a point, then every later byte flipped.
+std::string corruptTail(const std::string& name, std::mt19937& rng) {
+    std::string bytes = intactFile(name);
+    if (bytes.size() < 3)
+        return bytes;
+    for (std::size_t i = bytes.size() / 3 + rng() % (bytes.size() / 3); i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    return bytes;
+}
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.what;
+}
+
+const Damage damages[] = {
+    {"zero-byte files", everyLoadFails, empty},
+    {"files cut in half", anyOutcome, cutInHalf},
+    {"files cut after 100 bytes", anyOutcome, headerOnly},
+    {"files missing their last byte", anyOutcome, lastByteMissing},
+    {"files in another format", picturesLoad, otherFormat},
+    {"random bytes", everyLoadFails, noise},
+    {"a valid signature followed by noise", anyOutcome, signatureThenNoise},
+    {"files corrupted past a point", anyOutcome, corruptTail},
+    {"folders in place of files", everyLoadFails, nullptr},
+};
+
+void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt19937& rng) {
+    std::filesystem::create_directories(folder);
+    const auto place = [&](const std::string& name) {
+        if (damage.contents == nullptr)
+            std::filesystem::create_directory(folder + name);
+        else
+            writeFile(folder + name, damage.contents(name, rng));
+    };
+    for (const char* name : pictureNames)
+        place(name);
+    for (const char* name : soundNames)
+        place(name);
+}
+
+int countOf(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+void pushMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+}
+
+void pushLeftPress() {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+void runTicks(int count) {
+    for (int i = 0; i < count; ++i)
+        runTick();
+}
+
+// A few ticks of each screen and dialog, with the pointer over the places
+// that react, then the loads that happen only later in a game: the band
+// backgrounds, the instructions page, the game-over track and the menu
+// track again.
+void visitEveryScreen() {
+    const int spots[][2] = {{400, 300}, {300, 280}, {340, 250}, {470, 350},
+                            {400, 470}, {700, 560}, {100, 100}, {330, 310}};
+    for (const char* name : {"intro", "credits", "options", "gameover"}) {
+        screen = name;
+        overlay.clear();
+        for (const auto& spot : spots) {
+            pushMotion(spot[0], spot[1]);
+            runTicks(2);
+        }
+        screen = name;
+        pushLeftPress();
+        runTicks(2);
+    }
+    for (const char* dialog : {"", "ays", "goodwork"}) {
+        screen = "game";
+        overlay = dialog;
+        startNewGame();
+        for (const auto& spot : spots) {
+            pushMotion(spot[0], spot[1]);
+            runTicks(2);
+        }
+    }
+
+    screen = "intro";
+    overlay.clear();
+    pushMotion(300, 385); // Instructions
+    runTicks(1);
+    pushLeftPress();
+    runTicks(3);
+    screen = "game";
+    for (int32_t bandEnd : {19, 39, 54, 69, 84, 99, 114, 129, 139}) {
+        level = bandEnd;
+        overlay = "goodwork";
+        advanceLevel();
+        runTicks(2);
+    }
+    EXPECT_EQ(screen, "gameover") << "solving the last level ends the game";
+    pushLeftPress();
+    runTicks(2);
+    EXPECT_EQ(screen, "intro");
+    // Let the mixer thread decode whatever the tracks and effects hold.
+    playSound(clickSound, 0, 0);
+    for (int i = 0; i < 20; ++i) {
+        runTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Pictures only: every load replaces a sound's handle, failed or not.
+void forgetPictures() {
+    for (Sprite* slot : pictureSlots)
+        *slot = Sprite{};
+}
+
+// One window and mixer for the whole run: SDL_Quit would close the audio
+// device under a mixer that still believes it open, and no later window
+// would get the mixer's playback thread back. Each case loads from its own
+// media folder and reads its own part of the log.
+TestWindow* window = nullptr;
+
+struct OneWindow : ::testing::Environment {
+    void SetUp() override { window = new TestWindow(false); }
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+    }
+};
+::testing::Environment* const oneWindow = ::testing::AddGlobalTestEnvironment(new OneWindow);
+
+struct MediaCase {
+    std::string logBefore;
+    std::string folder;
+
+    explicit MediaCase(const std::string& name) {
+        resetProgramState();
+        pauseProgram = [](uint32_t) {};
+        forgetPictures(); // as in a process that starts with these files
+        mediaDir = "media-" + name + "/";
+        folder = window->folder.path + mediaDir;
+        logBefore = window->log();
+    }
+    std::string log() const { return window->log().substr(logBefore.size()); }
+};
+
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c != '\0'; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+struct BadMedia : ::testing::TestWithParam<Damage> {};
+
+TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
+    const Damage& damage = GetParam();
+    MediaCase media(caseName(damage.what));
+    std::mt19937 rng(1234);
+    writeDamagedMedia(media.folder, damage, rng);
+
+    loadAllAssets();
+    screen = "intro";
+    playMusic(menuMusic);
+    const std::string log = media.log();
+    EXPECT_EQ(countOf(log, "Texture "), startUpPictures) << log;
+    EXPECT_EQ(countOf(log, "Mix_Load"), startUpSounds) << log;
+    const int picturesLoaded = countOf(log, " loading ok\n");
+    const int soundsLoaded = countOf(log, " OK\n") - countOf(log, "initialize OK\n");
+    switch (damage.outcome) {
+    case everyLoadFails:
+        EXPECT_EQ(picturesLoaded, 0) << log;
+        EXPECT_EQ(soundsLoaded, 0) << log;
+        break;
+    case picturesLoad:
+        EXPECT_EQ(picturesLoaded, startUpPictures) << log;
+        EXPECT_EQ(soundsLoaded, 0) << log;
+        break;
+    case anyOutcome:
+        break;
+    }
+    for (Sprite* slot : pictureSlots) {
+        // Whatever loaded is a real picture; whatever did not left the
+        // empty slot as it was.
+        EXPECT_GE(slot->imageWidth, 0);
+        EXPECT_GE(slot->imageHeight, 0);
+        EXPECT_EQ(slot->textureId == 0, slot->imageWidth == 0) << damage.what;
+    }
+
+    visitEveryScreen();
+    EXPECT_TRUE(running);
+    const std::string finalLog = media.log();
+    EXPECT_EQ(countOf(finalLog, "Texture back"), 9) << finalLog;
+    EXPECT_EQ(countOf(finalLog, "Mix_LoadMUS gameover.ogg"), 1) << finalLog;
+    EXPECT_EQ(countOf(finalLog, "Mix_LoadMUS m1.ogg"), 3) << finalLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDamage, BadMedia, ::testing::ValuesIn(damages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return caseName(info.param.what);
+                         });
+
+// A reload over pictures and sounds that loaded keeps every picture that
+// now fails, so a damaged file met after a display rebuild costs nothing
+// but its own slot.
+TEST(BadMediaReload, DamagedFilesLeaveThePicturesLoadedBefore) {
+    MediaCase mediaCase("reload");
+    std::mt19937 rng(99);
+    const std::string media = mediaCase.folder;
+    writeDamagedMedia(media, damages[4], rng); // every picture loads
+    loadAllAssets();
+    Sprite before[17];
+    for (int i = 0; i < 17; ++i) {
+        ASSERT_NE(pictureSlots[i]->textureId, 0u) << i;
+        before[i] = *pictureSlots[i];
+    }
+
+    std::filesystem::remove_all(media);
+    writeDamagedMedia(media, damages[0], rng); // zero-byte files
+    loadAllAssets();
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(pictureSlots[i]->textureId, before[i].textureId) << i;
+        EXPECT_EQ(pictureSlots[i]->imageWidth, before[i].imageWidth) << i;
+        EXPECT_EQ(pictureSlots[i]->frame.right, before[i].frame.right) << i;
+    }
+    EXPECT_EQ(menuMusic.handle, nullptr);
+    screen = "intro";
+    visitEveryScreen();
+}
+} // namespace
