@@ -298,13 +298,19 @@ const Scenario* findScenario(const char* name) {
 
 std::string scratch;
 
-void startLikeTheGame(const std::string& media) {
+// A folder laid out like an installed game: the media linked in beside
+// where the executable would be.
+void makeScratchFolder(const std::string& media) {
     char folder[] = "/tmp/kalmora-bench.XXXXXX";
     if (mkdtemp(folder) == nullptr)
         std::exit(1);
     scratch = folder;
     if (symlink(media.c_str(), (scratch + "/media").c_str()) != 0)
         std::exit(1);
+}
+
+void startLikeTheGame(const std::string& media) {
+    makeScratchFolder(media);
     const std::string program = scratch + "/kalmora";
     startUp(program.c_str());
     pauseProgram = [](uint32_t) {};
@@ -477,12 +483,7 @@ void uploadDirectly(const char* name) {
 // once more: decoding alone (IMG_Load) against the whole loadSprite
 // (decode, copy into a power-of-two surface, upload).
 void measureStartUp(const std::string& media) {
-    char folder[] = "/tmp/kalmora-bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        std::exit(1);
-    scratch = folder;
-    if (symlink(media.c_str(), (scratch + "/media").c_str()) != 0)
-        std::exit(1);
+    makeScratchFolder(media);
     timespec step = clockNow();
     const timespec start = step;
     const auto report = [&step](const char* what) {
