@@ -13,7 +13,7 @@ add_executable(kalmora_launch EXCLUDE_FROM_ALL ${bench_dir}/launch.cpp)
 
 add_executable(kalmora_tick_bench EXCLUDE_FROM_ALL ${bench_dir}/tick_bench.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/pin_gl_driver.cpp)
-target_link_libraries(kalmora_tick_bench PRIVATE kalmora_core)
+target_link_libraries(kalmora_tick_bench PRIVATE kalmora_test_support)
 
 set_target_properties(kalmora_bare_window kalmora_first_frame kalmora_launch kalmora_tick_bench
   PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench

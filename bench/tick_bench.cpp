@@ -33,6 +33,7 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
+#include "events.h"
 #include "render/gl.h"
 #include "render/sprite.h"
 #include "rules/level_tables.h"
@@ -273,14 +274,6 @@ const Scenario scenarios[] = {
     {"credits", enterCredits, 400, 300},
     {"gameover", enterGameOver, 400, 300},
 };
-
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
 
 void runTicks(const Scenario& scenario, int ticks) {
     for (int i = 0; i < ticks; ++i) {

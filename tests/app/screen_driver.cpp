@@ -11,22 +11,6 @@
 #include "render/gl.h"
 
 namespace {
-void pushEvent(SDL_Event& event) {
-    ASSERT_EQ(SDL_PushEvent(&event), 0) << "SDL's event queue is full";
-}
-
-void pushButton(Uint8 type, int x, int y, Uint8 button) {
-    SDL_Event event = {};
-    event.type = type;
-    event.button.type = type;
-    event.button.which = 0;
-    event.button.button = button;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    pushEvent(event);
-}
-
 void noPause(uint32_t) {}
 
 void keepWindowSystemEventsOut() {
@@ -47,39 +31,6 @@ int nextPowerOfTwoAtLeast(int size) {
 }
 } // namespace
 
-void pushMotion(int x, int y) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
-    pushEvent(event);
-}
-
-void pushPress(int x, int y, Uint8 button) {
-    pushButton(SDL_MOUSEBUTTONDOWN, x, y, button);
-}
-
-void pushRelease(int x, int y, Uint8 button) {
-    pushButton(SDL_MOUSEBUTTONUP, x, y, button);
-}
-
-void pushKey(Uint8 type, SDLKey key) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    pushEvent(event);
-}
-
-void pushQuit() {
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
-    event.quit.type = SDL_QUIT;
-    pushEvent(event);
-}
-
 int pendingEvents() {
     SDL_Event peeked[128];
     return SDL_PeepEvents(peeked, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
@@ -98,13 +49,6 @@ float drawingOpacity() {
     GLfloat colour[4] = {0, 0, 0, 0};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     return colour[3];
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 int assetLines(const std::string& log) {

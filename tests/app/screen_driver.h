@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "SDL.h"
+#include "events.h"
 #include "sound/sound.h"
 #include "test_window.h"
+#include "text.h"
 
-void pushMotion(int x, int y);
-// The press carries coordinates of its own, which the screens must not read.
-void pushPress(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-void pushRelease(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-void pushKey(Uint8 type, SDLKey key);
-void pushQuit();
 int pendingEvents();
 // Ticks through runTick(), as the main loop runs them, without the sleep.
 void runTicks(int count);
@@ -32,7 +28,6 @@ bool effectPlaying(const SoundEffect& effect);
 // its page with. A buffer swap leaves it as it was.
 float drawingOpacity();
 
-int occurrences(const std::string& text, const std::string& part);
 // Lines of the loaders: one per picture, track or effect loaded.
 int assetLines(const std::string& log);
 

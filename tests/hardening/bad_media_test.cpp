@@ -13,8 +13,10 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"
+#include "events.h"
 #include "program_state.h"
 #include "test_window.h"
+#include "text.h"
 
 #ifndef KALMORA_HARDENING_FIXTURES
 #error "KALMORA_HARDENING_FIXTURES must name tests/hardening/fixtures"
@@ -153,29 +155,6 @@ void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt1
         place(name);
 }
 
-int countOf(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
-
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-}
-
-void pushLeftPress() {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    SDL_PushEvent(&event);
-}
-
 void runTicks(int count) {
     for (int i = 0; i < count; ++i)
         runTick();
@@ -196,7 +175,7 @@ void visitEveryScreen() {
             runTicks(2);
         }
         screen = name;
-        pushLeftPress();
+        pushPress(0, 0);
         runTicks(2);
     }
     for (const char* dialog : {"", "ays", "goodwork"}) {
@@ -213,7 +192,7 @@ void visitEveryScreen() {
     overlay.clear();
     pushMotion(300, 385); // Instructions
     runTicks(1);
-    pushLeftPress();
+    pushPress(0, 0);
     runTicks(3);
     screen = "game";
     for (int32_t bandEnd : {19, 39, 54, 69, 84, 99, 114, 129, 139}) {
@@ -223,7 +202,7 @@ void visitEveryScreen() {
         runTicks(2);
     }
     EXPECT_EQ(screen, "gameover") << "solving the last level ends the game";
-    pushLeftPress();
+    pushPress(0, 0);
     runTicks(2);
     EXPECT_EQ(screen, "intro");
     // Let the mixer thread decode whatever the tracks and effects hold.
@@ -290,10 +269,10 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     screen = "intro";
     playMusic(menuMusic);
     const std::string log = media.log();
-    EXPECT_EQ(countOf(log, "Texture "), startUpPictures) << log;
-    EXPECT_EQ(countOf(log, "Mix_Load"), startUpSounds) << log;
-    const int picturesLoaded = countOf(log, " loading ok\n");
-    const int soundsLoaded = countOf(log, " OK\n") - countOf(log, "initialize OK\n");
+    EXPECT_EQ(occurrences(log, "Texture "), startUpPictures) << log;
+    EXPECT_EQ(occurrences(log, "Mix_Load"), startUpSounds) << log;
+    const int picturesLoaded = occurrences(log, " loading ok\n");
+    const int soundsLoaded = occurrences(log, " OK\n") - occurrences(log, "initialize OK\n");
     switch (damage.outcome) {
     case everyLoadFails:
         EXPECT_EQ(picturesLoaded, 0) << log;
@@ -317,9 +296,9 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     visitEveryScreen();
     EXPECT_TRUE(running);
     const std::string finalLog = media.log();
-    EXPECT_EQ(countOf(finalLog, "Texture back"), 9) << finalLog;
-    EXPECT_EQ(countOf(finalLog, "Mix_LoadMUS gameover.ogg"), 1) << finalLog;
-    EXPECT_EQ(countOf(finalLog, "Mix_LoadMUS m1.ogg"), 3) << finalLog;
+    EXPECT_EQ(occurrences(finalLog, "Texture back"), 9) << finalLog;
+    EXPECT_EQ(occurrences(finalLog, "Mix_LoadMUS gameover.ogg"), 1) << finalLog;
+    EXPECT_EQ(occurrences(finalLog, "Mix_LoadMUS m1.ogg"), 3) << finalLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDamage, BadMedia, ::testing::ValuesIn(damages),

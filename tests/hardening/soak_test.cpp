@@ -26,6 +26,7 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
+#include "events.h"
 #include "rules/level_tables.h"
 #include "stand_in_media.h"
 #include "temp_folder.h"
@@ -339,31 +340,18 @@ struct Driver {
         return SDL_PeepEvents(pending, 128, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0;
     }
 
-    static void pushMotion(int x, int y) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        SDL_PushEvent(&event);
-    }
-
+    // Clicks are placed by the motion before them, never by the press's own
+    // coordinates, which point elsewhere on purpose.
     static void pushButton(Uint8 type, Uint8 button) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = button;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        // Clicks are placed by the motion before them, never by these.
-        event.button.x = 799;
-        event.button.y = 0;
-        SDL_PushEvent(&event);
+        if (type == SDL_MOUSEBUTTONDOWN)
+            pushPress(799, 0, button);
+        else
+            pushRelease(799, 0, button);
     }
 
     void pushKey() {
         const SDLKey keys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE, SDLK_q, SDLK_F4, SDLK_LEFT};
-        SDL_Event event{};
-        event.type = chance(50) ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.sym = keys[below(6)];
-        SDL_PushEvent(&event);
+        ::pushKey(chance(50) ? SDL_KEYDOWN : SDL_KEYUP, keys[below(6)]);
     }
 
     // Pushes the next event of the plan, if the queue is free for it.

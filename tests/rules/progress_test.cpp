@@ -14,6 +14,7 @@
 #include "rules/level_tables.h"
 #include "rules/progress.h"
 #include "temp_folder.h"
+#include "text.h"
 
 namespace {
 using model::Cell;
@@ -21,13 +22,6 @@ using model::Cell;
 std::vector<uint32_t> pauses;
 void recordPause(uint32_t milliseconds) {
     pauses.push_back(milliseconds);
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 const std::string gameOverTune = "Mix_LoadMUS gameover.ogg ";
