@@ -11,8 +11,6 @@ const float leftArrowX = 330.0f;
 const float rightArrowX = 460.0f;
 const float startLevelRow = 239.0f;
 const float livesRow = 339.0f;
-const int highestStartLevel = 139;
-const int mostLives = 900;
 
 // One pair of arrows serves both rows; they move to a row before each use.
 void placeArrows(float row) {

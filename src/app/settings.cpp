@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,13 +9,6 @@
 #include "app/app_state.h"
 
 namespace {
-const int highestStartLevel = 139;
-const int mostLives = 900;
-
-int clamped(int value, int low, int high) {
-    return value < low ? low : (value > high ? high : value);
-}
-
 bool writeAll(std::FILE* file, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
            std::fflush(file) == 0 && fsync(fileno(file)) == 0;
@@ -27,10 +21,10 @@ void parseSettings(std::istream& in) {
     int value = 0;
     if (!(in >> value))
         return;
-    startLevelSetting = clamped(value, 0, highestStartLevel);
+    startLevelSetting = std::clamp(value, 0, highestStartLevel);
     if (!(in >> value))
         return;
-    livesSetting = clamped(value, 0, mostLives);
+    livesSetting = std::clamp(value, 0, mostLives);
     if (!(in >> value))
         return;
     fullscreenSetting = value;

@@ -4,6 +4,12 @@
 
 #include <istream>
 
+#include "rules/level_tables.h"
+
+// The ranges the options page keeps the settings in.
+const int highestStartLevel = levelCount - 1;
+const int mostLives = 900;
+
 // Reads the settings once at start-up. A missing file or an unreadable
 // value leaves that setting and all later ones as they were. Values from a
 // hand-edited file are brought into the ranges the game uses: the start

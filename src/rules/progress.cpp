@@ -1,5 +1,7 @@
 #include "rules/progress.h"
 
+#include <algorithm>
+
 #include "SDL.h"
 #include "app/app_state.h"
 #include "app/assets.h"
@@ -30,9 +32,7 @@ void startNewGame() {
     lives = livesSetting;
     // A hand-edited settings file may name any level; outside the playable
     // range the tables run out and the game would never end.
-    level = startLevelSetting < 0
-                ? 0
-                : (startLevelSetting > levelCount - 1 ? levelCount - 1 : startLevelSetting);
+    level = std::clamp(startLevelSetting, 0, levelCount - 1);
     clearBoard();
     scrambleBoard();
 }
