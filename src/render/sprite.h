@@ -43,10 +43,49 @@ void drawFrame(Sprite& sprite, int n);
 
 // Pure record arithmetic, usable without a window.
 int nextPowerOfTwo(int size);
-// Frame n of a sheet whose frames have the size of `current`, laid row by
-// row across the whole texture width, padding included.
-FrameRect sheetFrame(const FrameRect& current, int textureWidth, int n);
-void refreshTexCoords(Sprite& sprite);
 void resetFrame(Sprite& sprite);
 FrameRect makeFrameRect(int left, int right, int top, int bottom);
 int pointInSprite(const Sprite& sprite, int px, int py);
+
+// The two below are defined here, not beside the rest, because drawFrame
+// runs them for every tile of every tick and they are worth inlining.
+
+// Frame n of a sheet whose frames have the size of `current`, laid row by
+// row across the whole texture width, padding included.
+inline FrameRect sheetFrame(const FrameRect& current, int textureWidth, int n) {
+    const int frameWidth = current.right - current.left;
+    const int frameHeight = current.bottom - current.top;
+    int columns = textureWidth / frameWidth;
+    if (columns == 0)
+        columns = 1;
+    FrameRect next;
+    next.left = (n % columns) * frameWidth;
+    next.right = next.left + frameWidth;
+    next.top = (n / columns) * frameHeight;
+    next.bottom = next.top + frameHeight;
+    return next;
+}
+
+// Texture coordinates from the frame, the texture size and the mirror flags.
+inline void refreshTexCoords(Sprite& sprite) {
+    // A sprite that never loaded has a zero texture size; leave its
+    // coordinates at zero rather than dividing by it.
+    if (sprite.textureWidth <= 0 || sprite.textureHeight <= 0)
+        return;
+    const float width = static_cast<float>(sprite.textureWidth);
+    const float height = static_cast<float>(sprite.textureHeight);
+    sprite.texLeft = sprite.frame.left / width;
+    sprite.texRight = sprite.frame.right / width;
+    sprite.texTop = sprite.frame.top / height;
+    sprite.texBottom = sprite.frame.bottom / height;
+    if (sprite.mirrorX == 1) {
+        const float swap = sprite.texLeft;
+        sprite.texLeft = sprite.texRight;
+        sprite.texRight = swap;
+    }
+    if (sprite.mirrorY == 1) {
+        const float swap = sprite.texTop;
+        sprite.texTop = sprite.texBottom;
+        sprite.texBottom = swap;
+    }
+}

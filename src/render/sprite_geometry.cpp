@@ -9,43 +9,6 @@ int nextPowerOfTwo(int size) {
     return power;
 }
 
-FrameRect sheetFrame(const FrameRect& current, int textureWidth, int n) {
-    const int frameWidth = current.right - current.left;
-    const int frameHeight = current.bottom - current.top;
-    int columns = textureWidth / frameWidth;
-    if (columns == 0)
-        columns = 1;
-    FrameRect next;
-    next.left = (n % columns) * frameWidth;
-    next.right = next.left + frameWidth;
-    next.top = (n / columns) * frameHeight;
-    next.bottom = next.top + frameHeight;
-    return next;
-}
-
-void refreshTexCoords(Sprite& sprite) {
-    // A sprite that never loaded has a zero texture size; leave its
-    // coordinates at zero rather than dividing by it.
-    if (sprite.textureWidth <= 0 || sprite.textureHeight <= 0)
-        return;
-    const float width = static_cast<float>(sprite.textureWidth);
-    const float height = static_cast<float>(sprite.textureHeight);
-    sprite.texLeft = sprite.frame.left / width;
-    sprite.texRight = sprite.frame.right / width;
-    sprite.texTop = sprite.frame.top / height;
-    sprite.texBottom = sprite.frame.bottom / height;
-    if (sprite.mirrorX == 1) {
-        const float swap = sprite.texLeft;
-        sprite.texLeft = sprite.texRight;
-        sprite.texRight = swap;
-    }
-    if (sprite.mirrorY == 1) {
-        const float swap = sprite.texTop;
-        sprite.texTop = sprite.texBottom;
-        sprite.texBottom = swap;
-    }
-}
-
 void resetFrame(Sprite& sprite) {
     sprite.x = 0;
     sprite.y = 0;

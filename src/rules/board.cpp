@@ -32,9 +32,6 @@ int32_t cellX = 0;
 int32_t cellY = 0;
 
 namespace {
-const int cellPitch = 42; // a 40-pixel cell and a 2-pixel gap
-const int boardLeft = 89;
-const int drawTop = 51;
 const int pickTop = 52;
 
 // The five cells of a move: centre, right, below, left, above.
@@ -97,12 +94,4 @@ void pickCell() {
         return;
     cellX = pickColumn(mouseX);
     cellY = pickRow(mouseY);
-}
-
-float cellLeft(int column) {
-    return static_cast<float>(boardLeft + cellPitch * column);
-}
-
-float cellTop(int row) {
-    return static_cast<float>(drawTop + cellPitch * row);
 }

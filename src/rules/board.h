@@ -40,6 +40,14 @@ void pickCell();
 // the drawn rows, so a cell's top pixel row belongs to the row above it.
 int pickColumn(int pointerX);
 int pickRow(int pointerY);
-// Top-left window pixel at which play-area cell (c, r) is drawn.
-float cellLeft(int column);
-float cellTop(int row);
+// Top-left window pixel at which play-area cell (c, r) is drawn: a 40-pixel
+// cell and a 2-pixel gap.
+const int cellPitch = 42;
+const int boardLeft = 89;
+const int drawTop = 51;
+inline float cellLeft(int column) {
+    return static_cast<float>(boardLeft + cellPitch * column);
+}
+inline float cellTop(int row) {
+    return static_cast<float>(drawTop + cellPitch * row);
+}
