@@ -1,5 +1,10 @@
 #include "app/assets.h"
 
+#include <array>
+#include <future>
+#include <iterator>
+#include <thread>
+
 #include "support/paths.h"
 
 Sprite backgroundSprite;
@@ -112,11 +117,29 @@ void applyGeometry() {
     fullscreenSprite.x = 384.0f;
     fullscreenSprite.y = 445.0f;
 }
+// Reading a picture and padding it to its texture image touches no OpenGL,
+// so a helper thread prepares the pictures in catalogue order while this
+// thread, which owns the OpenGL context, uploads each as soon as it is
+// ready. Loading then takes about as long as the slower of the two halves
+// instead of both together. The log keeps the catalogue's order.
+void loadPictures() {
+    const size_t count = std::size(pictures);
+    std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
+    std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
+    for (size_t i = 0; i < count; ++i)
+        prepared[i] = preparing[i].get_future();
+    std::thread preparer([&preparing, count] {
+        for (size_t i = 0; i < count; ++i)
+            preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
+    });
+    for (size_t i = 0; i < count; ++i)
+        uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
+    preparer.join();
+}
 } // namespace
 
 void loadAllAssets() {
-    for (const PictureSlot& slot : pictures)
-        loadSprite(*slot.sprite, mediaDir, slot.file);
+    loadPictures();
     loadMusic(menuMusic, mediaDir, "m1.ogg");
     loadMusic(gameMusic, mediaDir, "m2.ogg");
     for (const EffectSlot& slot : effects)

@@ -56,54 +56,87 @@ GLuint uploadTexture(SDL_Surface* image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     return name;
 }
+// Every JPEG decodes to 24-bit pixels in the order red, green, blue, and
+// SDL 1.2 has no fast blitter from 24 bits: its generic one spends longer
+// on an 800 by 600 picture than decoding it did. Copying the bytes with
+// alpha set opaque is the same conversion at a fraction of the cost.
+bool isPackedRgb(const SDL_PixelFormat& format) {
+    return format.BytesPerPixel == 3 && format.Rmask == 0x000000FF && format.Gmask == 0x0000FF00 &&
+           format.Bmask == 0x00FF0000;
+}
+
+void copyPackedRgb(const SDL_Surface& picture, SDL_Surface& image) {
+    for (int row = 0; row < picture.h; ++row) {
+        const Uint8* from = static_cast<const Uint8*>(picture.pixels) + row * picture.pitch;
+        Uint8* to = static_cast<Uint8*>(image.pixels) + row * image.pitch;
+        for (int column = 0; column < picture.w; ++column, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0xFF;
+        }
+    }
+}
 } // namespace
 
-int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
+PreparedPicture preparePicture(const std::string& folder, const char* file) {
     SDL_Surface* picture = IMG_Load(filePath(folder, file).c_str());
-    if (picture == nullptr) {
-        logStream << "Texture " << file << " ERROR\n";
-        return 1;
-    }
-    const int textureHeight = nextPowerOfTwo(picture->h);
-    const int textureWidth = nextPowerOfTwo(picture->w);
-
-    // With blending on, the blit below would mix the picture into the
-    // zeroed target instead of copying its alpha values.
+    if (picture == nullptr)
+        return {nullptr, 0, 0};
+    // With blending on, a blit would mix the picture into the zeroed target
+    // instead of copying its alpha values.
     if (picture->flags & SDL_SRCALPHA)
         SDL_SetAlpha(picture, 0, 0);
     // Bytes of a pixel lie in memory as red, green, blue, alpha.
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_HWSURFACE, textureWidth, textureHeight, 32,
-                                              0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-    if (image == nullptr) {
-        SDL_FreeSurface(picture);
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_HWSURFACE, nextPowerOfTwo(picture->w), nextPowerOfTwo(picture->h),
+                             32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (image != nullptr) {
+        if (isPackedRgb(*picture->format)) {
+            copyPackedRgb(*picture, *image);
+        } else {
+            SDL_Rect whole = {0, 0, static_cast<Uint16>(picture->w),
+                              static_cast<Uint16>(picture->h)};
+            SDL_Rect origin = {0, 0, 0, 0};
+            SDL_UpperBlit(picture, &whole, image, &origin);
+        }
+    }
+    const PreparedPicture prepared = {image, picture->w, picture->h};
+    SDL_FreeSurface(picture);
+    return prepared;
+}
+
+int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
+    if (picture.image == nullptr) {
         logStream << "Texture " << file << " ERROR\n";
         return 1;
     }
-    SDL_Rect whole = {0, 0, static_cast<Uint16>(picture->w), static_cast<Uint16>(picture->h)};
-    SDL_Rect origin = {0, 0, 0, 0};
-    SDL_UpperBlit(picture, &whole, image, &origin);
-
     forgetStaleTextures();
-    const GLuint name = uploadTexture(image);
+    const GLuint name = uploadTexture(picture.image);
     releaseTexture(sprite);
     if (name != 0)
         liveTextures.push_back({name, &sprite});
     logStream << "Texture " << file << " loading ok\n";
 
-    sprite.imageWidth = picture->w;
-    sprite.imageHeight = picture->h;
-    sprite.textureWidth = textureWidth;
-    sprite.textureHeight = textureHeight;
+    sprite.imageWidth = picture.width;
+    sprite.imageHeight = picture.height;
+    sprite.textureWidth = picture.image->w;
+    sprite.textureHeight = picture.image->h;
     sprite.textureId = name;
-    SDL_FreeSurface(image);
-    SDL_FreeSurface(picture);
+    SDL_FreeSurface(picture.image);
 
     resetFrame(sprite);
     sprite.texLeft = 0;
-    sprite.texRight = static_cast<float>(sprite.imageWidth) / static_cast<float>(textureWidth);
+    sprite.texRight =
+        static_cast<float>(sprite.imageWidth) / static_cast<float>(sprite.textureWidth);
     sprite.texTop = 0;
-    sprite.texBottom = static_cast<float>(sprite.imageHeight) / static_cast<float>(textureHeight);
+    sprite.texBottom =
+        static_cast<float>(sprite.imageHeight) / static_cast<float>(sprite.textureHeight);
     return 0;
+}
+
+int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
+    return uploadPicture(sprite, file, preparePicture(folder, file));
 }
 
 // Window pixel (px, py) is plane point (-1 + 2px/W, 0.75 - 2py/W) with W the

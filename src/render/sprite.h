@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct SDL_Surface;
+
 // Part of a texture in texture pixels; right and bottom are exclusive.
 struct FrameRect {
     int32_t left;
@@ -31,6 +33,20 @@ struct Sprite {
     int32_t textureHeight;
     float angle; // degrees, counter-clockwise on screen, about the bottom-left corner
 };
+
+// A picture read from folder + file and copied into the top-left corner of a
+// zeroed power-of-two RGBA image, ready for OpenGL; image is null when the
+// file could not be read. Touches no OpenGL, so it can be made on another
+// thread while this one uploads the picture before it.
+struct PreparedPicture {
+    SDL_Surface* image;
+    int width; // of the picture itself
+    int height;
+};
+PreparedPicture preparePicture(const std::string& folder, const char* file);
+// Makes the prepared picture the sprite's new texture and frees the image,
+// with the log line and results of loadSprite.
+int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
 
 // Loads baseDir + folder + file into a new texture and resets the record to
 // show the whole picture at (0, 0). 0 on success; 1, with the record left

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +229,35 @@ TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
     EXPECT_NEAR(blue(back), 200, 6);
     EXPECT_EQ(readPixel(310, 268), 0xFFFFFFu);
 
+    closeMixer();
+}
+
+// Pictures are read on a helper thread and uploaded here in turn: gaps and
+// damaged files among good ones must still land in their own slots, with
+// their lines in catalogue order.
+TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    const fs::path media = window.folder.path + "media";
+    std::string expected;
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const bool bad = i % 3 != 1;
+        if (i % 3 == 0)
+            fs::remove(media / pictures[i].file);
+        else if (i % 3 == 2)
+            std::ofstream(media / pictures[i].file, std::ios::trunc) << "not a picture";
+        expected +=
+            std::string("Texture ") + pictures[i].file + (bad ? " ERROR\n" : " loading ok\n");
+    }
+    clearSlots();
+    loadAllAssets();
+    EXPECT_EQ(window.log().substr(displayLines.size(), expected.size()), expected);
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const Sprite& sprite = *pictures[i].sprite;
+        const bool jpeg = fs::path(pictures[i].file).extension() == ".jpg";
+        EXPECT_EQ(sprite.imageWidth, i % 3 == 1 ? (jpeg ? 800 : 65) : 0) << pictures[i].file;
+        EXPECT_EQ(sprite.textureId != 0, i % 3 == 1) << pictures[i].file;
+    }
     closeMixer();
 }
 
