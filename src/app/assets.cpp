@@ -117,29 +117,40 @@ void applyGeometry() {
     fullscreenSprite.x = 384.0f;
     fullscreenSprite.y = 445.0f;
 }
-// Reading a picture and padding it to its texture image touches no OpenGL,
-// so a helper thread prepares the pictures in catalogue order while this
-// thread, which owns the OpenGL context, uploads each as soon as it is
-// ready. Loading then takes about as long as the slower of the two halves
-// instead of both together. The log keeps the catalogue's order.
-void loadPictures() {
-    const size_t count = std::size(pictures);
-    std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
-    std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
-    for (size_t i = 0; i < count; ++i)
-        prepared[i] = preparing[i].get_future();
-    std::thread preparer([&preparing, count] {
-        for (size_t i = 0; i < count; ++i)
-            preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
-    });
-    for (size_t i = 0; i < count; ++i)
+// Pictures read on the helper thread, in catalogue order.
+std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
+std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
+std::thread pictureReader;
+
+// Takes each prepared picture in turn, as soon as it is ready, and makes it
+// its slot's texture; the log keeps the catalogue's order.
+void uploadPictures() {
+    startReadingPictures();
+    for (size_t i = 0; i < std::size(pictures); ++i)
         uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
-    preparer.join();
+    pictureReader.join();
 }
 } // namespace
 
+// Reading a picture and padding it to its texture image touches no OpenGL,
+// so a helper thread does it while this thread, which owns the OpenGL
+// context, is busy elsewhere: setting up the display at start-up, uploading
+// the picture before otherwise.
+void startReadingPictures() {
+    if (pictureReader.joinable())
+        return;
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        preparing[i] = std::promise<PreparedPicture>();
+        prepared[i] = preparing[i].get_future();
+    }
+    pictureReader = std::thread([] {
+        for (size_t i = 0; i < std::size(pictures); ++i)
+            preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
+    });
+}
+
 void loadAllAssets() {
-    loadPictures();
+    uploadPictures();
     loadMusic(menuMusic, mediaDir, "m1.ogg");
     loadMusic(gameMusic, mediaDir, "m2.ogg");
     for (const EffectSlot& slot : effects)

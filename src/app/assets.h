@@ -31,6 +31,11 @@ extern SoundEffect wellDoneSound;
 extern SoundEffect clickSound;
 extern SoundEffect lifeLostSound;
 
+// Starts reading the catalogue's pictures from the media folder on a helper
+// thread; loadAllAssets, which must follow, uploads them. Without it,
+// loadAllAssets starts the reading itself.
+void startReadingPictures();
+
 // Loads every slot from the media folder, then gives the sheets and dialogs
 // the frame sizes and positions the screens rely on. Runs at start-up and
 // after every display rebuild, which discards all textures.

@@ -20,6 +20,9 @@ void startUp(const char* programPath) {
     readSettings();
     configureAudio(0, 0, 128, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Setting up the display keeps this thread busy for most of start-up;
+    // the pictures are read meanwhile.
+    startReadingPictures();
     initDisplay(caption, 800, 600, fullscreenSetting);
     loadAllAssets();
     screen = "intro";
