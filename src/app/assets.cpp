@@ -3,8 +3,8 @@
 #include <array>
 #include <future>
 #include <iterator>
-#include <thread>
 
+#include "SDL_thread.h"
 #include "support/paths.h"
 
 Sprite backgroundSprite;
@@ -117,18 +117,41 @@ void applyGeometry() {
     fullscreenSprite.x = 384.0f;
     fullscreenSprite.y = 445.0f;
 }
-// Pictures read on the helper thread, in catalogue order.
+// The helpers below are SDL threads rather than std::threads so that SDL
+// keeps their error texts apart from this thread's: SDL 1.2 gives every
+// thread it started a buffer of its own and all others one shared buffer.
+
+// Pictures read on a helper thread, in catalogue order.
 std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
 std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
-std::thread pictureReader;
+SDL_Thread* pictureReader = nullptr;
 
-// Takes each prepared picture in turn, as soon as it is ready, and makes it
-// its slot's texture; the log keeps the catalogue's order.
-void uploadPictures() {
-    startReadingPictures();
+int readPictures(void*) {
     for (size_t i = 0; i < std::size(pictures); ++i)
-        uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
-    pictureReader.join();
+        preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
+    return 0;
+}
+
+std::array<DecodedEffect, std::size(effects)> decodedEffects;
+
+int decodeEffects(void*) {
+    for (size_t i = 0; i < std::size(effects); ++i)
+        decodedEffects[i] = decodeSound(mediaDir, effects[i].file);
+    return 0;
+}
+
+// Runs `work` on an SDL thread, or here and now when no thread can be had.
+SDL_Thread* startHelper(int (*work)(void*)) {
+    SDL_Thread* helper = SDL_CreateThread(work, nullptr);
+    if (helper == nullptr)
+        work(nullptr);
+    return helper;
+}
+
+void waitFor(SDL_Thread*& helper) {
+    if (helper != nullptr)
+        SDL_WaitThread(helper, nullptr);
+    helper = nullptr;
 }
 } // namespace
 
@@ -137,23 +160,30 @@ void uploadPictures() {
 // context, is busy elsewhere: setting up the display at start-up, uploading
 // the picture before otherwise.
 void startReadingPictures() {
-    if (pictureReader.joinable())
+    if (pictureReader != nullptr)
         return;
     for (size_t i = 0; i < std::size(pictures); ++i) {
         preparing[i] = std::promise<PreparedPicture>();
         prepared[i] = preparing[i].get_future();
     }
-    pictureReader = std::thread([] {
-        for (size_t i = 0; i < std::size(pictures); ++i)
-            preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
-    });
+    pictureReader = startHelper(readPictures);
 }
 
+// Each prepared picture becomes its slot's texture as soon as it is ready,
+// while a second helper decodes the effects. Music is loaded only once
+// that helper is done, because SDL_mixer counts its users of the Ogg
+// decoder in a plain global. The log keeps the catalogue's order.
 void loadAllAssets() {
-    uploadPictures();
+    startReadingPictures();
+    SDL_Thread* effectDecoder = startHelper(decodeEffects);
+    for (size_t i = 0; i < std::size(pictures); ++i)
+        uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
+    waitFor(pictureReader);
+    waitFor(effectDecoder);
     loadMusic(menuMusic, mediaDir, "m1.ogg");
     loadMusic(gameMusic, mediaDir, "m2.ogg");
-    for (const EffectSlot& slot : effects)
-        loadSound(*slot.effect, mediaDir, slot.file);
+    for (size_t i = 0; i < std::size(effects); ++i)
+        adoptSound(*effects[i].effect, effects[i].file, decodedEffects[i]);
+    decodedEffects = {};
     applyGeometry();
 }

@@ -85,17 +85,26 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     retireMusic(replaced);
 }
 
-void loadSound(SoundEffect& effect, const std::string& folder, const char* file) {
-    Mix_Chunk* replaced = effect.handle;
+DecodedEffect decodeSound(const std::string& folder, const char* file) {
     SDL_RWops* stream = SDL_RWFromFile(filePath(folder, file).c_str(), "rb");
-    effect.handle = Mix_LoadWAV_RW(stream, 1);
-    if (effect.handle != nullptr) {
+    DecodedEffect decoded = {Mix_LoadWAV_RW(stream, 1), ""};
+    if (decoded.chunk == nullptr)
+        decoded.error = SDL_GetError();
+    return decoded;
+}
+
+void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded) {
+    Mix_Chunk* replaced = effect.handle;
+    effect.handle = decoded.chunk;
+    if (effect.handle != nullptr)
         logStream << "Mix_LoadWAV " << file << " OK\n";
-    } else {
-        const std::string error = SDL_GetError();
-        logStream << "Mix_LoadWAV " << file << " " << error << "\n";
-    }
+    else
+        logStream << "Mix_LoadWAV " << file << " " << decoded.error << "\n";
     retireChunk(replaced);
+}
+
+void loadSound(SoundEffect& effect, const std::string& folder, const char* file) {
+    adoptSound(effect, file, decodeSound(folder, file));
 }
 
 void playMusic(MusicTrack& track) {

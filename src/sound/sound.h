@@ -24,6 +24,15 @@ extern int soundVolume;
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
 void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
+// loadSound in two halves. Decoding needs the mixer open but touches no
+// shared state, so another thread may do it; adopting logs and replaces
+// the effect's chunk, and belongs to the thread that plays.
+struct DecodedEffect {
+    Mix_Chunk* chunk;  // null when the file could not be decoded,
+    std::string error; // and then SDL's reason
+};
+DecodedEffect decodeSound(const std::string& folder, const char* file);
+void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded);
 void playMusic(MusicTrack& track);
 // Stops the one music stream, whichever track is playing.
 void haltMusic(MusicTrack& track);
