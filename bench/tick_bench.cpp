@@ -443,44 +443,15 @@ timespec clockNow() {
     return now;
 }
 
-// What loadSprite's copy into a padded RGBA surface costs: the same picture
-// decoded and handed to OpenGL in its own pixel format, with the padding of
-// the power-of-two texture left undefined. The texture is deleted again.
-void uploadDirectly(const char* name) {
-    SDL_Surface* picture = IMG_Load(filePath(mediaDir, name).c_str());
-    if (picture == nullptr)
-        return;
-    const bool rgb = picture->format->BytesPerPixel == 3;
-    const bool rgba = picture->format->BytesPerPixel == 4;
-    if (!rgb && !rgba) {
-        SDL_FreeSurface(picture);
-        return;
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture->pitch / picture->format->BytesPerPixel);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, nextPowerOfTwo(picture->w), nextPowerOfTwo(picture->h),
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->w, picture->h, rgb ? GL_RGB : GL_RGBA,
-                    GL_UNSIGNED_BYTE, picture->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glFinish();
-    glDeleteTextures(1, &texture);
-    SDL_FreeSurface(picture);
-}
-
-// The steps of startUp, one by one with their times, then the pictures
-// once more: decoding alone (IMG_Load) against the whole loadSprite
-// (decode, copy into a power-of-two surface, upload).
+// The steps of startUp, one by one with their times, then each picture's
+// two halves on this thread alone: reading it into a padded image (done
+// on a helper thread during start-up) and uploading it.
 void measureStartUp(const std::string& media) {
     makeScratchFolder(media);
     timespec step = clockNow();
     const timespec start = step;
     const auto report = [&step](const char* what) {
-        std::printf("  %-34s %8.2f ms\n", what, millisecondsSince(step));
+        std::printf("  %-40s %8.2f ms\n", what, millisecondsSince(step));
         step = clockNow();
     };
     settingsPath = executableDir(scratch + "/kalmora") + "opt.dat";
@@ -488,49 +459,40 @@ void measureStartUp(const std::string& media) {
     openLog();
     readSettings();
     configureAudio(0, 0, 128, 128);
+    startReadingPictures();
     report("log, settings, audio defaults");
     initDisplay("Kalmora", 800, 600, fullscreenSetting);
-    report("initDisplay (window, GL, mixer)");
+    report("initDisplay (pictures read meanwhile)");
     loadAllAssets();
     report("loadAllAssets");
     screen = "intro";
     playMusic(menuMusic);
     runTick();
     report("first tick and swap");
-    std::printf("  %-34s %8.2f ms\n", "total in process", millisecondsSince(start));
+    std::printf("  %-40s %8.2f ms\n", "total in process", millisecondsSince(start));
 
     const char* const pictures[] = {
         "back1.jpg", "klocki.png",  "kursor.png",   "cyfry.png",   "menu1.jpg",      "menu2.jpg",
         "intro.jpg", "credits.jpg", "gameover.jpg", "options.jpg", "areyousure.png", "goodwork.png",
         "yes.png",   "no.png",      "str_l.png",    "str_r.png",   "fullscreen.jpg"};
-    double decoding = 0.0;
-    double loading = 0.0;
-    double direct = 0.0;
-    std::printf("  %-16s %10s %10s %14s %12s\n", "picture", "IMG_Load", "loadSprite",
-                "direct upload", "size");
+    double reading = 0.0;
+    double uploading = 0.0;
+    std::printf("  %-16s %12s %12s %12s\n", "picture", "read+pad", "upload", "size");
     for (const char* name : pictures) {
         timespec begin = clockNow();
-        SDL_Surface* picture = IMG_Load(filePath(mediaDir, name).c_str());
-        const double decode = millisecondsSince(begin);
-        const int width = picture != nullptr ? picture->w : 0;
-        const int height = picture != nullptr ? picture->h : 0;
-        SDL_FreeSurface(picture);
+        const PreparedPicture picture = preparePicture(mediaDir, name);
+        const double read = millisecondsSince(begin);
         Sprite sprite{};
         begin = clockNow();
-        loadSprite(sprite, mediaDir, name);
-        const double whole = millisecondsSince(begin);
-        begin = clockNow();
-        uploadDirectly(name);
-        const double lean = millisecondsSince(begin);
-        decoding += decode;
-        loading += whole;
-        direct += lean;
-        std::printf("  %-16s %8.2f ms %8.2f ms %11.2f ms %5dx%-5d\n", name, decode, whole, lean,
-                    width, height);
+        uploadPicture(sprite, name, picture);
+        glFinish();
+        const double upload = millisecondsSince(begin);
+        reading += read;
+        uploading += upload;
+        std::printf("  %-16s %9.2f ms %9.2f ms %5dx%-5d\n", name, read, upload, sprite.imageWidth,
+                    sprite.imageHeight);
     }
-    std::printf("  %-16s %8.2f ms %8.2f ms %11.2f ms\n", "all 17", decoding, loading, direct);
-    std::printf("  (direct upload: the decoded pixels go to OpenGL as they are, into a\n"
-                "   power-of-two texture left unfilled outside the picture; no padded copy)\n");
+    std::printf("  %-16s %9.2f ms %9.2f ms\n", "all 17", reading, uploading);
     const char* const sounds[] = {"ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg",
                                   "lives.ogg"};
     double effects = 0.0;
