@@ -117,6 +117,7 @@ void applyGeometry() {
     fullscreenSprite.x = 384.0f;
     fullscreenSprite.y = 445.0f;
 }
+
 // The helpers below are SDL threads rather than std::threads so that SDL
 // keeps their error texts apart from this thread's: SDL 1.2 gives every
 // thread it started a buffer of its own and all others one shared buffer.
@@ -171,8 +172,9 @@ void startReadingPictures() {
 
 // Each prepared picture becomes its slot's texture as soon as it is ready,
 // while a second helper decodes the effects. Music is loaded only once
-// that helper is done, because SDL_mixer counts its users of the Ogg
-// decoder in a plain global. The log keeps the catalogue's order.
+// that helper is done: SDL_mixer sets up its Ogg decoder for music and for
+// effects through the same unguarded globals. The log keeps the
+// catalogue's order.
 void loadAllAssets() {
     startReadingPictures();
     SDL_Thread* effectDecoder = startHelper(decodeEffects);
