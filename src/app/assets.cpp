@@ -3,6 +3,9 @@
 #include <array>
 #include <future>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "SDL_thread.h"
 #include "support/paths.h"
@@ -188,4 +191,13 @@ void loadAllAssets() {
         adoptSound(*effects[i].effect, effects[i].file, decodedEffects[i]);
     decodedEffects = {};
     applyGeometry();
+#if defined(__GLIBC__)
+    // Reading the pictures goes through tens of megabytes of large buffers.
+    // Once one such block has been freed, glibc serves blocks of that size
+    // from its heap instead of mapping each apart, and after a display
+    // rebuild the freed ones lie among what the new window's libraries
+    // hold, so every fullscreen toggle would leave the game megabytes
+    // larger. Everything is loaded now: hand the free pages back.
+    malloc_trim(0);
+#endif
 }

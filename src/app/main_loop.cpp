@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/app_state.h"
 #include "app/assets.h"
@@ -14,6 +17,13 @@ const char* const caption = "Kalmora";
 }
 
 void startUp(const char* programPath) {
+#if defined(__GLIBC__)
+    // One heap for all threads. glibc would give the helpers that read the
+    // pictures heaps of their own, whose free end it keeps while under its
+    // trim threshold (megabytes once large pictures have been through) and
+    // which the trim after loading all assets does not shorten.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     settingsPath = executableDir(programPath) + "opt.dat";
     mediaDir = "media/";
     openLog();

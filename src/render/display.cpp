@@ -1,5 +1,7 @@
 #include "render/display.h"
 
+#include <dlfcn.h>
+
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "render/focus_watch.h"
@@ -13,6 +15,16 @@ unsigned displayGeneration = 0;
 namespace {
 int sdlAppState() {
     return SDL_GetAppState();
+}
+
+// SDL unloads the OpenGL library whenever the video subsystem is shut and
+// loads it again for the next window. Mesa's dispatch library, unloaded
+// with it, leaves its tables behind each time, so every display rebuild
+// would cost memory for good. Holding on to the library SDL has loaded
+// makes each rebuild reuse it; nothing is loaded here that SDL did not.
+// Taking it again once it is held changes nothing.
+void keepGlLibraryLoaded() {
+    dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 Uint32 videoFlags(int fullscreen) {
@@ -55,6 +67,7 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     ++displayGeneration;
 
     if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
+        keepGlLibraryLoaded();
         logStream << "Video initialize OK\n";
     } else {
         const std::string error = SDL_GetError();
@@ -88,6 +101,8 @@ void resetVideoMode(const char* caption, int fullscreen) {
     SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen));
     SDL_WM_SetCaption(caption, nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (displayUsable())
+    if (displayUsable()) {
+        keepGlLibraryLoaded();
         setGlState();
+    }
 }
