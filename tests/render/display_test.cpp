@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sstream>
 
 #include "SDL.h"
@@ -22,6 +23,18 @@ TEST_F(DisplayWindow, AWindowedStartLogsVideoAudioAndMixerInOrder) {
     SDL_WM_GetCaption(&title, nullptr);
     ASSERT_NE(title, nullptr);
     EXPECT_STREQ(title, "Kalmora");
+}
+
+// SDL unloads the OpenGL library with the video subsystem; reloading it on
+// every rebuild would leave Mesa's dispatch tables behind each time.
+TEST_F(DisplayWindow, TheOpenGlLibraryOutlivesTheVideoSubsystem) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr);
+    if (library != nullptr)
+        dlclose(library);
+    resetVideoMode("Kalmora", 0);
+    EXPECT_TRUE(displayUsable());
 }
 
 // After a rebuild the new context hands out texture names from 1 again, so
