@@ -28,7 +28,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "SDL_image.h"
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"

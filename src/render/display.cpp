@@ -51,6 +51,12 @@ void setGlState() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+// Every display, the first and each rebuilt one, comes with a fresh context.
+void takeUpNewContext() {
+    keepGlLibraryLoaded();
+    setGlState();
+}
 } // namespace
 
 int (*readAppState)() = sdlAppState;
@@ -67,7 +73,6 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     ++displayGeneration;
 
     if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
-        keepGlLibraryLoaded();
         logStream << "Video initialize OK\n";
     } else {
         const std::string error = SDL_GetError();
@@ -90,7 +95,7 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
 
     if (displayUsable())
-        setGlState();
+        takeUpNewContext();
 }
 
 void resetVideoMode(const char* caption, int fullscreen) {
@@ -101,8 +106,6 @@ void resetVideoMode(const char* caption, int fullscreen) {
     SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen));
     SDL_WM_SetCaption(caption, nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (displayUsable()) {
-        keepGlLibraryLoaded();
-        setGlState();
-    }
+    if (displayUsable())
+        takeUpNewContext();
 }
