@@ -1,8 +1,9 @@
-# An installed Kalmora keeps its settings and log beside its executable, so
-# the game folder goes under <prefix>/share/kalmora, which the player owns
-# for a prefix such as ~/.local. The launcher and the desktop entry name that
-# folder by its full path, worked out at install time so that
-# `cmake --install build --prefix DIR` may choose any DIR.
+# `cmake --install build --prefix DIR` puts the game folder under
+# DIR/share/kalmora. For a prefix the player owns, such as ~/.local, the
+# settings and log stay in that folder, beside the executable. The launcher
+# is a link to the executable, which finds its folder through the link; the
+# desktop entry names the launcher by its full path, worked out at install
+# time so that DIR may be any folder.
 install(TARGETS kalmora RUNTIME DESTINATION share/kalmora)
 if(KALMORA_MEDIA)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/media/ DESTINATION share/kalmora/media)
@@ -13,23 +14,11 @@ if(KALMORA_MEDIA)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.kalmora.Kalmora.metainfo.xml DESTINATION share/metainfo)
 
-set(KALMORA_DESKTOP_TEMPLATE ${PROJECT_SOURCE_DIR}/data/org.kalmora.Kalmora.desktop.in)
-set(KALMORA_STAGING ${PROJECT_BINARY_DIR}/install-staging)
 install(CODE "
-  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  if(NOT IS_ABSOLUTE \"\${prefix}\")
-    get_filename_component(prefix \"\${prefix}\" ABSOLUTE BASE_DIR \"\${CMAKE_CURRENT_BINARY_DIR}\")
-  endif()
-  file(MAKE_DIRECTORY \"${KALMORA_STAGING}\")
-  file(WRITE \"${KALMORA_STAGING}/kalmora\"
-       \"#!/bin/sh\\n# Started by its full path, the game finds its files beside itself.\\nexec \\\"\${prefix}/share/kalmora/kalmora\\\" \\\"\\$@\\\"\\n\")
-  set(KALMORA_LAUNCHER \"\${prefix}/bin/kalmora\")
-  configure_file(\"${KALMORA_DESKTOP_TEMPLATE}\" \"${KALMORA_STAGING}/org.kalmora.Kalmora.desktop\" @ONLY)
-  file(INSTALL \"${KALMORA_STAGING}/kalmora\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/bin\"
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(INSTALL \"${KALMORA_STAGING}/org.kalmora.Kalmora.desktop\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
+  set(KALMORA_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/data/org.kalmora.Kalmora.desktop.in\")
+  set(KALMORA_STAGING \"${PROJECT_BINARY_DIR}/install-staging\")
 ")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_launcher.cmake)
 
 # Removes exactly what the last install wrote, then the game's folders if
 # nothing else is left in them: the player's opt.dat and log.txt stay.
@@ -37,3 +26,13 @@ add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
           -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   COMMENT "Uninstalling Kalmora")
+
+# The Debian package, built from this build's executable and media.
+if(KALMORA_MEDIA)
+  add_custom_target(package
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/package.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION}
+            ${PROJECT_BINARY_DIR}
+    COMMENT "Building the Debian package"
+    VERBATIM)
+  add_dependencies(package kalmora media)
+endif()

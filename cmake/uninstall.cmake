@@ -1,7 +1,8 @@
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run the install first).")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+# UTF-8, or a prefix with letters beyond ASCII would be cut into pieces.
+file(STRINGS "${MANIFEST}" installed ENCODING UTF-8)
 set(folders)
 foreach(file IN LISTS installed)
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")

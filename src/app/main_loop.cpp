@@ -24,7 +24,7 @@ void startUp(const char* programPath) {
     // which the trim after loading all assets does not shorten.
     mallopt(M_ARENA_MAX, 1);
 #endif
-    settingsPath = executableDir(programPath) + "opt.dat";
+    locateFiles(programPath);
     mediaDir = "media/";
     openLog();
     readSettings();

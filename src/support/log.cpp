@@ -6,6 +6,6 @@ std::string logPath;
 std::ofstream logStream;
 
 void openLog() {
-    logPath = baseDir + "log.txt";
+    logPath = logDir + "log.txt";
     logStream.open(logPath.c_str(), std::ios::out | std::ios::trunc);
 }

@@ -9,6 +9,6 @@
 extern std::string logPath;
 extern std::ofstream logStream;
 
-// Opens baseDir + "log.txt", emptying it. A failed open leaves the stream
+// Opens logDir + "log.txt", emptying it. A failed open leaves the stream
 // failed, so later writes are dropped and the game runs on without a log.
 void openLog();

@@ -1,15 +1,46 @@
-// Where the game's files live: everything sits beside the executable.
+// Where the game's files live. The media sit in the game folder, the one
+// holding the executable. The player's settings and log sit there too when
+// the player may write to it; a system-wide install, which the player
+// cannot change, keeps them in the player's XDG folders instead.
 #pragma once
 
 #include <string>
 
-extern std::string baseDir;      // executable's folder, ending in '/', or empty
-extern std::string settingsPath; // baseDir + "opt.dat"
+extern std::string baseDir;      // game folder, ending in '/', or empty
+extern std::string settingsPath; // opt.dat, in baseDir or the player's config folder
 extern std::string mediaDir;     // "media/", relative to baseDir
+extern std::string logDir;       // folder of log.txt, ending in '/': baseDir unless moved
 
-// Cuts a path after its last '/', stores the result in baseDir and returns it.
-// A bare file name yields "", so files are then found in the working folder.
+// Cuts a path after its last '/', stores the result in baseDir and logDir
+// and returns it. A bare file name yields "", so files are then found in the
+// working folder.
 std::string executableDir(std::string path);
 
 // baseDir + folder + name: the one way every loader builds a file's path.
 std::string filePath(const std::string& folder, const char* name);
+
+// The running executable with every link resolved (/proc/self/exe), so a
+// symlink to it or a bare name found on PATH still leads to the game folder.
+// argv0 where the kernel cannot tell.
+std::string runningExecutable(const char* argv0);
+
+// The player's own folders for settings and log, each ending in '/'.
+struct PlayerFolders {
+    std::string config; // $XDG_CONFIG_HOME/kalmora/, by default ~/.config/kalmora/
+    std::string state;  // $XDG_STATE_HOME/kalmora/, by default ~/.local/state/kalmora/
+};
+
+// From the values of HOME, XDG_CONFIG_HOME and XDG_STATE_HOME (null when
+// unset). As the XDG base directory rules say, a relative or empty value is
+// ignored; without a usable home either, that folder is "".
+PlayerFolders xdgFolders(const char* home, const char* configHome, const char* stateHome);
+
+// Creates each folder named (and its missing parents) with mode 0700, then
+// points settingsPath and logDir into them. An empty name leaves that file
+// where it was.
+void movePlayerFiles(const PlayerFolders& folders);
+
+// Start-up: baseDir from the running executable, then the player's files
+// beside it when the player may write there, in the XDG folders when not.
+// Decided once; the run keeps it.
+void locateFiles(const char* argv0);

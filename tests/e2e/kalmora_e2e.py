@@ -207,8 +207,9 @@ class XServer:
 
 class Game:
     """One run of the game from its own folder: the game finds its media,
-    settings and log beside argv[0], so a folder of links is a whole
-    installation."""
+    settings and log beside its executable, so a folder holding a copy of
+    it and a link to the media is a whole installation. (A link to the
+    executable would lead the game back to the build folder.)"""
 
     def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk"):
         self.suite = suite
@@ -217,7 +218,7 @@ class Game:
         os.makedirs(folder, exist_ok=True)
         self.executable = os.path.join(folder, "kalmora")
         if not os.path.lexists(self.executable):
-            os.symlink(suite.game, self.executable)
+            shutil.copy2(suite.game, self.executable)
         if media and not os.path.lexists(os.path.join(folder, "media")):
             os.symlink(suite.media.folder, os.path.join(folder, "media"))
         if settings is not None:

@@ -5,13 +5,17 @@ the way a desktop starts it, then uninstalls it.
     install_test.py --build BUILD --send-close BUILD/.../kalmora_send_close
 
 Checks: the desktop entry and the AppStream metainfo validate; the icon is
-there in every hicolor size; the launcher, started from another working
-folder, opens the window, loads all 24 assets from the installed folder and
-exits 0 on a close request; the uninstall leaves nothing but the player's
-opt.dat and log.txt.
+there in every hicolor size; the desktop entry's Exec, read as a launcher
+reads it, names the launcher even in a prefix with spaces, quotes and
+non-ASCII letters; the launcher (a link to the executable), started by that
+command and again by its bare name on PATH, each time from another working
+folder, opens the window, loads all 24 assets from the installed folder,
+keeps the log beside the executable and exits 0 on a close request; the
+uninstall leaves nothing but the player's opt.dat and log.txt.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -41,29 +45,74 @@ def files_under(prefix):
     return found
 
 
+# Characters that a desktop entry's Exec may hold only inside quotes.
+RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
+
+
+def exec_argv(value):
+    """The command line of an Exec value, parsed as the Desktop Entry
+    specification says: string escapes first, then quoting, then field codes.
+    Fails on what a launcher would refuse."""
+    value = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r",
+                                          "\\": "\\"}.get(m.group(1), m.group(0)), value)
+    argv, word, at = [], None, 0
+    while at < len(value):
+        char = value[at]
+        if char == " ":
+            if word is not None:
+                argv.append(word)
+            word = None
+        elif char == '"':
+            word = word or ""
+            at += 1
+            while at < len(value) and value[at] != '"':
+                if value[at] == "\\":
+                    at += 1
+                    expect(at < len(value) and value[at] in '"`$\\',
+                           "a stray backslash in quotes in Exec=%s" % value)
+                word += value[at]
+                at += 1
+            expect(at < len(value), "an unclosed quote in Exec=%s" % value)
+        else:
+            expect(char not in RESERVED, "%r unquoted in Exec=%s" % (char, value))
+            word = (word or "") + char
+        at += 1
+    if word is not None:
+        argv.append(word)
+    for arg in argv:
+        expect(re.fullmatch(r"([^%]|%%)*", arg), "a field code in Exec=%s" % value)
+    return [arg.replace("%%", "%") for arg in argv]
+
+
 def validate(prefix):
     desktop = os.path.join(prefix, "share/applications/org.kalmora.Kalmora.desktop")
     metainfo = os.path.join(prefix, "share/metainfo/org.kalmora.Kalmora.metainfo.xml")
     run(["desktop-file-validate", desktop], os.environ)
     run(["appstreamcli", "validate", "--no-net", metainfo], os.environ)
-    with open(desktop) as entry:
-        expect("Exec=%s/bin/kalmora\n" % prefix in entry.read(),
-               "the desktop entry does not start the installed launcher")
+    with open(desktop, encoding="utf-8") as entry:
+        execs = [line[len("Exec="):] for line in entry.read().splitlines()
+                 if line.startswith("Exec=")]
+    expect(len(execs) == 1, "Exec lines: %r" % execs)
+    command = exec_argv(execs[0])
+    expect(command == [os.path.join(prefix, "bin/kalmora")],
+           "Exec=%s starts %r, not the installed launcher" % (execs[0], command))
     for size in ICON_SIZES:
         icon = os.path.join(prefix, "share/icons/hicolor/%dx%d/apps/kalmora.png" % (size, size))
         with Image.open(icon) as picture:
             expect(picture.size == (size, size), "%s is %s" % (icon, picture.size))
+    return command
 
 
-def play_installed(prefix, send_close, scratch):
-    """Starts the launcher from an unrelated working folder and closes it."""
+def play_installed(prefix, command, path, send_close, scratch):
+    """Starts command with PATH set to path from an unrelated working folder
+    and closes it."""
     elsewhere = os.path.join(scratch, "elsewhere")
-    os.makedirs(elsewhere)
+    os.makedirs(elsewhere, exist_ok=True)
     x = XServer(scratch)
     game = None
     try:
-        env = dict(x.env, SDL_DISKAUDIOFILE=os.path.join(scratch, "audio.raw"))
-        game = subprocess.Popen([os.path.join(prefix, "bin/kalmora")], cwd=elsewhere, env=env,
+        env = dict(x.env, SDL_DISKAUDIOFILE=os.path.join(scratch, "audio.raw"), PATH=path)
+        game = subprocess.Popen(command, cwd=elsewhere, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def window():
@@ -83,7 +132,8 @@ def play_installed(prefix, send_close, scratch):
     expect(os.listdir(elsewhere) == [], "the game wrote into its working folder")
     with open(os.path.join(prefix, "share/kalmora/log.txt")) as log:
         lines = log.read().splitlines()
-    expect(lines == START_LINES + ASSET_LINES, "log of the installed game:\n" + "\n".join(lines))
+    expect(lines == START_LINES + ASSET_LINES,
+           "log of the installed game started as %r:\n%s" % (command, "\n".join(lines)))
 
 
 def main():
@@ -92,7 +142,8 @@ def main():
     parser.add_argument("--send-close", required=True)
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="kalmora-install-")
-    prefix = os.path.join(scratch, "prefix")
+    # Everything a desktop entry must quote, and letters beyond ASCII.
+    prefix = os.path.join(scratch, 'Spiele für "alle" $HOME`id`', "prefix")
     # The uninstall target reads the build's install manifest; keep the
     # player's own manifest from an earlier install out of harm's way.
     manifest = os.path.join(args.build, "install_manifest.txt")
@@ -102,11 +153,14 @@ def main():
     try:
         cmake("--install", args.build, "--prefix", prefix)
         installed = files_under(prefix)
-        validate(prefix)
+        command = validate(prefix)
         # A player's settings, which the uninstall must leave alone.
         with open(os.path.join(prefix, "share/kalmora/opt.dat"), "w") as settings:
             settings.write("4\n9\n0\n")
-        play_installed(prefix, args.send_close, scratch)
+        path = os.environ.get("PATH", "/usr/bin:/bin")
+        play_installed(prefix, command, path, args.send_close, scratch)
+        play_installed(prefix, ["kalmora"], os.path.join(prefix, "bin") + ":" + path,
+                       args.send_close, scratch)
         cmake("--build", args.build, "--target", "uninstall")
         left = files_under(prefix)
         expect(left == PLAYER_FILES, "left after uninstall: %s" % sorted(left))

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "app/app_state.h"
+#include "app/settings.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "temp_folder.h"
@@ -32,6 +35,76 @@ TEST(FilePath, JoinsBaseFolderAndNameWithoutSeparatorsOfItsOwn) {
     EXPECT_EQ(filePath("media/", "back1.jpg"), "/games/media/back1.jpg");
     executableDir("kalmora");
     EXPECT_EQ(filePath("media/", "m1.ogg"), "media/m1.ogg");
+}
+
+struct XdgCase {
+    const char* home;
+    const char* configHome;
+    const char* stateHome;
+    const char* config;
+    const char* state;
+};
+
+TEST(XdgFolders, FollowTheBaseDirectoryRules) {
+    const XdgCase cases[] = {
+        {"/home/ann", nullptr, nullptr, "/home/ann/.config/kalmora/",
+         "/home/ann/.local/state/kalmora/"},
+        {"/home/ann", "/cfg", "/st ate", "/cfg/kalmora/", "/st ate/kalmora/"},
+        {"/home/ann", "", "", "/home/ann/.config/kalmora/", "/home/ann/.local/state/kalmora/"},
+        // Relative values would depend on the working folder: ignored.
+        {"/home/ann", "cfg", "./st", "/home/ann/.config/kalmora/",
+         "/home/ann/.local/state/kalmora/"},
+        {nullptr, "/cfg", nullptr, "/cfg/kalmora/", ""},
+        {"", nullptr, "/st", "", "/st/kalmora/"},
+        {"home", nullptr, nullptr, "", ""},
+        {"/home/Jürgen S", nullptr, nullptr, "/home/Jürgen S/.config/kalmora/",
+         "/home/Jürgen S/.local/state/kalmora/"},
+    };
+    for (const XdgCase& c : cases) {
+        const PlayerFolders folders = xdgFolders(c.home, c.configHome, c.stateHome);
+        EXPECT_EQ(folders.config, c.config) << (c.home ? c.home : "(no home)");
+        EXPECT_EQ(folders.state, c.state) << (c.home ? c.home : "(no home)");
+    }
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(MovePlayerFiles, MakesPrivateFoldersAndWritesSettingsAndLogThere) {
+    TempFolder game;
+    TempFolder home;
+    executableDir(game.path + "kalmora");
+    mkdir((home.path + ".config").c_str(), 0755); // the player's own, left as it is
+    movePlayerFiles(xdgFolders(home.path.c_str(), nullptr, nullptr));
+
+    for (const char* made : {".config/kalmora", ".local", ".local/state", ".local/state/kalmora"})
+        EXPECT_EQ(modeOf(home.path + made), 0700u) << made;
+    EXPECT_EQ(modeOf(home.path + ".config"), 0755u);
+
+    openLog();
+    logStream << "Video initialize OK\n";
+    logStream.close();
+    logStream.clear();
+    startLevelSetting = 7;
+    livesSetting = 3;
+    fullscreenSetting = 0;
+    writeSettings();
+    EXPECT_EQ(readFile(home.path + ".local/state/kalmora/log.txt"), "Video initialize OK\n");
+    EXPECT_EQ(readFile(home.path + ".config/kalmora/opt.dat"), "7\n3\n0\n");
+    EXPECT_FALSE(fileExists(game.file("log.txt")));
+    EXPECT_FALSE(fileExists(game.file("opt.dat")));
+    EXPECT_EQ(filePath("media/", "back1.jpg"), game.path + "media/back1.jpg"); // media stay
+}
+
+TEST(MovePlayerFiles, WithoutAHomeTheFilesStayBesideTheExecutable) {
+    executableDir("/usr/lib/kalmora/kalmora");
+    settingsPath = baseDir + "opt.dat";
+    movePlayerFiles(xdgFolders(nullptr, nullptr, nullptr));
+    EXPECT_EQ(settingsPath, "/usr/lib/kalmora/opt.dat");
+    EXPECT_EQ(logDir, "/usr/lib/kalmora/");
 }
 
 TEST(OpenLog, EmptiesTheLogOfTheRunBefore) {
