@@ -34,11 +34,12 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 fastest() { sort -n | head -n1; }
 
-# The game runs from a folder of its own, as installed: its executable and
+# The game runs from a folder of its own, as installed: its executable
+# copied in (the game would follow a link back to the build folder), its
 # media linked in, no settings file, the log written there.
 game="$work/game"
 mkdir "$game"
-ln -s "$build/kalmora" "$game/kalmora"
+cp "$build/kalmora" "$game/kalmora"
 ln -s "$media" "$game/media"
 launch() { "$bench/kalmora_launch" "$bench/libkalmora_first_frame.so" "$@" 2>/dev/null; }
 launch "$bench/kalmora_bare_window" >/dev/null # warm the file cache for both
