@@ -79,7 +79,8 @@ void shutDown() {
 }
 
 int runKalmora(int argc, char** argv) {
-    startUp(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    const std::string executable = runningExecutable(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    startUp(executable.c_str());
     runMainLoop();
     shutDown();
     return 0;

@@ -1,7 +1,8 @@
 // Start-up, the fixed-rate main loop and shutdown.
 #pragma once
 
-// Everything before the first tick, in its fixed order.
+// Everything before the first tick, in its fixed order. programPath is the
+// executable's path, whose folder holds the media.
 void startUp(const char* programPath);
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;

@@ -60,8 +60,8 @@ void movePlayerFiles(const PlayerFolders& folders) {
     }
 }
 
-void locateFiles(const char* argv0) {
-    executableDir(runningExecutable(argv0));
+void locateFiles(const std::string& executable) {
+    executableDir(executable);
     settingsPath = baseDir + "opt.dat";
     if (access(baseDir.empty() ? "." : baseDir.c_str(), W_OK) != 0)
         movePlayerFiles(xdgFolders(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"),

@@ -40,7 +40,7 @@ PlayerFolders xdgFolders(const char* home, const char* configHome, const char* s
 // where it was.
 void movePlayerFiles(const PlayerFolders& folders);
 
-// Start-up: baseDir from the running executable, then the player's files
+// Start-up: baseDir from the executable's path, then the player's files
 // beside it when the player may write there, in the XDG folders when not.
 // Decided once; the run keeps it.
-void locateFiles(const char* argv0);
+void locateFiles(const std::string& executable);
