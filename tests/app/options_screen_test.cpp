@@ -146,7 +146,8 @@ TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
 
 TEST_F(OptionsScreenTest, APressBehindAQueueFullOfMotionTakesEffectWithinTwoTicks) {
     // A quick sweep ending on the start level's up arrow, then the press:
-    // together they fill SDL's queue, which holds 127 events.
+    // together they fill SDL's queue, which holds 127 events (one of its 128
+    // slots always stays free).
     const int motions = 126;
     for (int i = 1; i <= motions; ++i)
         pushMotion(upX - motions + i, startRowY - (motions - i) % 3);

@@ -796,7 +796,8 @@ def no_audio(suite):
 
 
 # A quick sweep of a 1000 Hz mouse: 400 motion events in about 0.4 s, far
-# more than one per tick.
+# more than one per tick. Sent all at once, faster than any mouse, they would
+# overflow SDL's queue inside its own event pump, before the game reads any.
 SWEEP_MOTIONS, SWEEP_PERIOD = 400, 0.001
 
 
