@@ -11,7 +11,20 @@ void beginFrame() {
 }
 
 bool pollEvent() {
-    return SDL_PollEvent(&lastEvent) != 0;
+    if (SDL_PollEvent(&lastEvent) == 0)
+        return false;
+    // SDL 1.2 queues at most 128 events and drops what arrives while the
+    // queue is full: one poll per tick for every motion event of a quick
+    // sweep let it fill, and the click that ended the sweep was lost. So the
+    // motion queued directly behind a motion event is taken with it and only
+    // the latest position kept; whatever is not motion waits its turn.
+    SDL_Event next;
+    while (lastEvent.type == SDL_MOUSEMOTION &&
+           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+           next.type == SDL_MOUSEMOTION &&
+           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) == 1)
+        lastEvent = next;
+    return true;
 }
 
 bool isLeftPress(const SDL_Event& event) {

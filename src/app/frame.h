@@ -6,7 +6,9 @@
 // Blending on, buffers cleared, colour opaque white.
 void beginFrame();
 
-// Polls one event into lastEvent; false when none is pending.
+// Polls one event into lastEvent; false when none is pending. Pointer
+// motion queued right behind a motion event is taken with it, so lastEvent
+// then holds the latest of them.
 bool pollEvent();
 bool isLeftPress(const SDL_Event& event);
 

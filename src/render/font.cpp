@@ -12,6 +12,16 @@ void skipLabel(BitmapFont& font, std::istream& in) {
     in >> font.skipWord >> font.skipWord;
 }
 
+// A failed extraction writes 0 into its target, so each number goes through
+// a local and a bad token or a short file leaves the target as it was.
+bool readNumber(std::istream& in, int32_t& target) {
+    int32_t value = 0;
+    if (!(in >> value))
+        return false;
+    target = value;
+    return true;
+}
+
 int glyphOf(const BitmapFont& font, char c) {
     return font.glyphIndex[static_cast<unsigned char>(c)];
 }
@@ -59,15 +69,17 @@ void readFontDescription(BitmapFont& font, std::istream& in) {
     font.glyphCount = listed;
 
     skipLabel(font, in);
-    // A failed extraction writes 0 into its target, so values go through
-    // locals and a short file leaves the rest of the tables as they were.
-    int32_t advance = 0;
-    for (int32_t i = 0; i < listed && in >> advance; ++i)
-        font.glyphAdvance[i] = advance;
+    for (int32_t i = 0; i < listed; ++i)
+        if (!readNumber(in, font.glyphAdvance[i]))
+            break;
     skipLabel(font, in);
-    GlyphRect rect = {0, 0, 0, 0};
-    for (int32_t i = 0; i < listed && in >> rect.left >> rect.top >> rect.width >> rect.bottom; ++i)
-        font.glyphRect[i] = rect;
+    // A glyph keeps the numbers read before a bad token on its line.
+    for (int32_t i = 0; i < listed; ++i) {
+        GlyphRect& rect = font.glyphRect[i];
+        if (!(readNumber(in, rect.left) && readNumber(in, rect.top) && readNumber(in, rect.width) &&
+              readNumber(in, rect.bottom)))
+            break;
+    }
 }
 
 void loadFont(BitmapFont& font, const std::string& folder, const char* file, int spaceWidth) {

@@ -92,9 +92,10 @@ TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
         movesLeft = 10;
         overlay = "";
         pushMotion(cellMiddleX(2), cellMiddleY(2));
+        runTicks(1); // draws the highlight there
         pushMotion(c.x, c.y);
         pushPress(cellMiddleX(9), cellMiddleY(9));
-        runTicks(3);
+        runTicks(2);
         if (c.pressesOldHighlight) {
             EXPECT_TRUE(sameBoard(board, pressedOnce(2, 2))) << c.name;
             EXPECT_EQ(movesLeft, 9) << c.name;

@@ -86,6 +86,51 @@ TEST_F(MenuScreenTest, OnlyALeftPressActs) {
     }
 }
 
+TEST_F(MenuScreenTest, MotionIsTakenInRunsAndEverythingElseInTurn) {
+    // Each run of motion costs one poll and leaves its latest position; the
+    // key, the press and the close request each take a poll of their own, in
+    // the order queued. The press lies between two runs: it is placed off
+    // every item, not on Exit, where the motion queued after it ends.
+    pushMotion(itemCentreX, itemCentreY(1));
+    pushMotion(itemCentreX, itemCentreY(2));
+    pushMotion(itemCentreX, itemCentreY(3));
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    pushMotion(itemCentreX, itemCentreY(0));
+    pushMotion(100, 100);
+    pushPress(itemCentreX, itemCentreY(4));
+    pushMotion(itemCentreX, 500);
+    pushMotion(itemCentreX, itemCentreY(4));
+    pushQuit();
+
+    struct Tick {
+        Uint8 type;
+        int mouseX, mouseY;
+        int pending;
+    };
+    const Tick ticks[] = {
+        {SDL_MOUSEMOTION, itemCentreX, itemCentreY(3), 7},
+        {SDL_KEYDOWN, itemCentreX, itemCentreY(3), 6},
+        {SDL_MOUSEMOTION, 100, 100, 4},
+        {SDL_MOUSEBUTTONDOWN, 100, 100, 3},
+        {SDL_MOUSEMOTION, itemCentreX, itemCentreY(4), 1},
+        {SDL_QUIT, itemCentreX, itemCentreY(4), 0},
+    };
+    for (size_t i = 0; i < sizeof ticks / sizeof ticks[0]; ++i) {
+        const Tick& t = ticks[i];
+        ASSERT_TRUE(running) << "before tick " << i;
+        runTicks(1);
+        EXPECT_EQ(lastEvent.type, t.type) << "tick " << i;
+        EXPECT_EQ(mouseX, t.mouseX) << "tick " << i;
+        EXPECT_EQ(mouseY, t.mouseY) << "tick " << i;
+        EXPECT_EQ(pendingEvents(), t.pending) << "tick " << i;
+        EXPECT_EQ(screen, "intro") << "tick " << i;
+    }
+    EXPECT_FALSE(running);
+    if (hasMedia()) {
+        EXPECT_TRUE(effectPlaying(menuSound)) << "the press was taken";
+    }
+}
+
 TEST_F(MenuScreenTest, WindowCloseEndsTheLoopAfterTheTick) {
     pushQuit();
     runTicks(1);

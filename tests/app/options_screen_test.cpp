@@ -144,6 +144,25 @@ TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
     EXPECT_EQ(readFile(settingsFile()), "1\n1\n0\n");
 }
 
+TEST_F(OptionsScreenTest, APressBehindAQueueFullOfMotionTakesEffectWithinTwoTicks) {
+    // A quick sweep ending on the start level's up arrow, then the press:
+    // together they fill SDL's queue, which holds 127 events (one of its 128
+    // slots always stays free).
+    const int motions = 126;
+    for (int i = 1; i <= motions; ++i)
+        pushMotion(upX - motions + i, startRowY - (motions - i) % 3);
+    pushPress(0, 0);
+    SDL_Event more = {};
+    more.type = SDL_USEREVENT;
+    ASSERT_NE(SDL_PushEvent(&more), 0) << "the queue has room left, so this is no full queue";
+
+    runTicks(2);
+    EXPECT_EQ(startLevelSetting, 6);
+    EXPECT_EQ(mouseX, upX);
+    EXPECT_EQ(mouseY, startRowY);
+    EXPECT_EQ(pendingEvents(), 0);
+}
+
 TEST_F(OptionsScreenTest, OpenedFromTheMenuItFadesInFromTheFirstTick) {
     screen = "intro";
     fadeAlpha = 3.0f; // left from an earlier visit

@@ -796,6 +796,28 @@ def no_audio(suite):
     expect("Mix_open_audio 0" not in log, "the mixer claims to be open")
 
 
+# A quick sweep of a 1000 Hz mouse: 400 motion events in about 0.4 s, far
+# more than one per tick. Sent all at once, faster than any mouse, they would
+# overflow SDL's queue inside its own event pump, before the game reads any.
+SWEEP_MOTIONS, SWEEP_PERIOD = 400, 0.001
+
+
+def motion_burst(suite):
+    """The click that ends a quick sweep of the pointer is not lost."""
+    game = suite.start("run")
+    screen = open_options(suite, game)
+    expect(screen.option_counters() == (1, 0), "without opt.dat the page shows %r" %
+           (screen.option_counters(),))
+    # Back and forth beside the arrow, one pixel per event, ending on it.
+    x, y = arrow(RIGHT_ARROW_X, START_LEVEL_ROW)
+    sweep = []
+    for left in range(SWEEP_MOTIONS - 1, -1, -1):
+        sweep += ["mousemove", x - left % 100, y - left % 7, "sleep", SWEEP_PERIOD]
+    suite.x.xdotool(*sweep, "click", "1")
+    suite.see("start level 2 after the sweep", lambda s: s.option_counters() == (2, 0))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
 # Hand-edited or damaged settings files, and what the options page then
 # shows: a value is taken only when read whole, and the rest stay unread.
 JUNK_SETTINGS = [
@@ -816,7 +838,7 @@ def junk_settings(suite):
 
 
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      missing_media, no_audio, junk_settings)}
+                                      missing_media, no_audio, junk_settings, motion_burst)}
 
 
 def main():

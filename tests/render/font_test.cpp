@@ -75,9 +75,9 @@ TEST(ReadFontDescription, ADescriptionCutShortRecordsOnlyWhatItLists) {
     struct ShortCase {
         const char* text;
         int glyphCount;
-        int glyphs;   // characters indexed
-        int advances; // advances read
-        int rects;    // rectangles read
+        int glyphs;     // characters indexed
+        int advances;   // advances read
+        int rectValues; // numbers of the rectangle table read, in glyph order
     };
     const ShortCase cases[] = {
         {"", unread, 0, 0, 0},
@@ -85,13 +85,20 @@ TEST(ReadFontDescription, ADescriptionCutShortRecordsOnlyWhatItLists) {
         {"chars count: three glyph list: A B C", unread, 0, 0, 0},
         {"chars count: 3 glyph list: A B", 2, 2, 0, 0},
         {"chars count: 3 glyph list: A B C advance table: 10 12", 3, 3, 2, 0},
-        {"chars count: 3 glyph list: A B C advance table: 10 12 8 rect table: 0 0 10 16 10 0", 3, 3,
-         3, 1},
+        {"chars count: 3 glyph list: A B C advance table: 10 12 8 rect table: 0 0 10 16 99 77", 3,
+         3, 3, 6},
         {"chars count: 3 glyph list: A B C advance table: 10 x 8 rect table: 0 0 10 16", 3, 3, 1,
          0},
+        // A bad token inside a glyph's rectangle: what came before it stays.
+        {"chars count: 3 glyph list: A B C advance table: 10 12 8 "
+         "rect table: 0 0 10 16 99 77 x 16 22 0 8 16",
+         3, 3, 3, 6},
+        {"chars count: 3 glyph list: A B C advance table: 10 12 8 rect table: 0 0 10 16 x", 3, 3, 3,
+         4},
     };
     const int advances[] = {10, 12, 8};
-    const int lefts[] = {0, 10, 22};
+    const int32_t rects[3][4] = {{0, 0, 10, 16}, {99, 77, 12, 16}, {22, 0, 8, 16}};
+    const int32_t marks[4] = {-1, -2, -3, -4}; // as fillWithMarks leaves every rectangle
     for (const ShortCase& c : cases) {
         BitmapFont font{};
         fillWithMarks(font);
@@ -100,7 +107,11 @@ TEST(ReadFontDescription, ADescriptionCutShortRecordsOnlyWhatItLists) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(font.glyphIndex['A' + i], i < c.glyphs ? i : 77) << c.text;
             EXPECT_EQ(font.glyphAdvance[i], i < c.advances ? advances[i] : -5) << c.text;
-            EXPECT_EQ(font.glyphRect[i].left, i < c.rects ? lefts[i] : -1) << c.text;
+            const GlyphRect& got = font.glyphRect[i];
+            const int32_t seen[4] = {got.left, got.top, got.width, got.bottom};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(seen[k], 4 * i + k < c.rectValues ? rects[i][k] : marks[k])
+                    << c.text << ", glyph " << i << ", number " << k;
         }
         EXPECT_EQ(font.scaleX, 1.0f) << c.text;
     }

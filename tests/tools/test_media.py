@@ -210,6 +210,23 @@ def test_each_band_has_its_own_colours():
             assert gap > 40, "back%d and back%d have nearly the same colours (%.0f)" % (a + 1, b + 1, gap)
 
 
+def test_only_backgrounds_shown_within_their_band_name_it():
+    """A new game shows back1.jpg whatever its level, and so does every
+    display rebuild, so the sidebar under its wordmark must stay plain; the
+    other backgrounds are loaded only for a level of their own band and carry
+    its label and dots there. Text and dots stand far off the panel's own
+    colour, the backdrop's pattern under the panel does not."""
+    x0, y0, x1, y1 = 630, 470, 762, 512
+    for b in range(1, 10):
+        area = pixels(load("back%d.jpg" % b))[y0:y1, x0:x1, :3]
+        spread = np.abs(area - np.median(area.reshape(-1, 3), axis=0)).max(axis=2)
+        marked = int((spread > 60).sum())
+        if b == 1:
+            assert marked == 0, "back1.jpg has %d pixels of a band label" % marked
+        else:
+            assert marked > 100, "back%d.jpg does not show its band (%d pixels)" % (b, marked)
+
+
 # -- sounds ----------------------------------------------------------------------
 def test_sounds_decode_with_length_and_headroom():
     for name, (shortest, longest) in SOUNDS.items():

@@ -162,7 +162,7 @@ def tray(c, theme):
     c.rim(wells, 1.0, (255, 255, 255), 0.13, offset=(0, -1.0))
 
 
-def sidebar(c, theme, band):
+def sidebar(c, theme, band, name_band):
     m = c.rrect_mask(SIDEBAR_BOX, 18)
     c.shadow(m, (0, 4), 8, opacity=0.3)
     if theme.light:
@@ -178,6 +178,13 @@ def sidebar(c, theme, band):
     c.text(word, "Kalmora", "title", 34, [(0.0, lighten(theme.accent, 0.5)), (1.0, theme.accent)], "ink",
            shadow=(0, 2, 2, 0.45 if not theme.light else 0.25),
            stroke=1.2, stroke_fill=darken(theme.top, 0.5) if not theme.light else "#2b5a78")
+    if name_band:
+        band_label(c, theme, band)
+    button_face(c, L.QUIT_BOX, "Quit")
+
+
+def band_label(c, theme, band):
+    """The band's name and one dot per tile value it uses."""
     c.text((SIDE_CX, 480), "Band %d" % band, "bold", 15, theme.ink, "ink")
     swatch, gap = 11, 3
     width = band * swatch + (band - 1) * gap
@@ -188,7 +195,6 @@ def sidebar(c, theme, band):
         c.paint(sw, rgb(TILE_COLOURS[v]))
         c.rim(sw, 0.8, (255, 255, 255), 0.35, offset=(0, 1))
         x += swatch + gap
-    button_face(c, L.QUIT_BOX, "Quit")
 
 
 def background(band):
@@ -196,5 +202,8 @@ def background(band):
     c = Canvas(*L.WINDOW, scale=2)
     backdrop(c, theme.top, theme.bottom, theme.accent, theme.pattern, seed=100 + band)
     tray(c, theme)
-    sidebar(c, theme, band)
+    # The game shows back1.jpg at the start of every game, whatever its
+    # level, and again after every display rebuild, so it names no band. The
+    # others are loaded only for a level of their own band.
+    sidebar(c, theme, band, name_band=band != 1)
     return c.finish().convert("RGB")

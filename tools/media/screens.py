@@ -216,8 +216,8 @@ def instructions():
         ["Click a tile to lower it and its", "four neighbours by one."],
         ["A tile at 0 wraps around to the", "level's top value."],
         ["Clear the whole board to 0 to solve the level."],
-        ["Each board has a move budget: the number", "of moves it was scrambled with. Use one more",
-         "and you lose a life and get a fresh board."],
+        ["Each board has a move budget: the number", "of moves it was scrambled with. One move",
+         "more costs a life and deals a fresh board", "or, with no lives left, ends the game."],
         ["140 levels in 9 bands: the top value", "climbs from 1 to 9."],
     ]
     y = 134
@@ -228,7 +228,7 @@ def instructions():
             c.text((348, y), line, "medium", 18, (240, 242, 255), "lm")
             y += 24
         y += 11
-    lines = ["The order of presses does not matter, and", "pressing the same tile top + 1 times", "does nothing."]
+    lines = ["The order of presses does not matter, and", "pressing a tile top + 1 times changes no tile."]
     hint = (322, y + 4, 750, y + 4 + 20 + 22 * len(lines))
     hm = c.rrect_mask(hint, 12)
     c.paint(hm, (255, 200, 80), 0.14)
@@ -246,8 +246,9 @@ def game_over():
     c.inner_shadow(m, (0, 3), 5, opacity=0.4)
     c.text((400, 265), "Game over", "title", 92, [(0.0, "#ffd1dc"), (0.6, "#ff6f91"), (1.0, "#d43a5c")], "ink",
            shadow=(0, 4, 3, 0.6), stroke=4, stroke_fill="#2a0818", glow=(10, "#ff5f87", 0.35))
-    c.text((400, 350), "Out of lives \u2014 the board wins this time.", "medium", 20, (255, 220, 230), "ink")
-    c.text((400, 384), "Have another go!", "bold", 19, (255, 190, 205), "ink")
+    # A won game ends on this page as well as a lost one.
+    c.text((400, 350), "That was the last board of this game.", "medium", 20, (255, 220, 230), "ink")
+    c.text((400, 384), "Thanks for playing \u2014 have another go!", "bold", 19, (255, 190, 205), "ink")
     footer(c, "Click to return to the menu", y=520)
     return c.finish().convert("RGB")
 

@@ -41,6 +41,7 @@ FONTS = {
                             "abcdefghijk"),
     "too_many": font_input(2, 6, 2.0, "f x 300 c x " + "".join(chr(c) for c in range(33, 127)) * 4,
                            "~}|{ ! \xff\x80"),
+    "bad_rect_token": font_input(0, 5, 1.0, ABC.replace("10 0 12 16", "99 77 x 16"), "ABC CBA"),
     "huge_numbers": font_input(2, 2147483647, 3.4e38,
                                "f x 2 c x ab a x 2147483647 -2147483648 r x "
                                "2147483647 0 2147483647 -2147483648 -5 -5 -5 -5", "abab  ba"),
