@@ -105,13 +105,11 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
         return {nullptr, "Sound effect too long: more than " + std::to_string(largestEffectBytes) +
                              " bytes once decoded"};
     }
+    // Anything but a regular file goes to the decoder as a missing one
+    // does, as no stream, and fails with the same words.
     std::FILE* stream = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-    if (stream == nullptr) {
-        if (fd >= 0)
-            close(fd);
-        // Anything but a regular file reads as missing, with SDL's words.
-        SDL_SetError("Couldn't open %s", path.c_str());
-    }
+    if (stream == nullptr && fd >= 0)
+        close(fd);
     DecodedEffect decoded = {
         Mix_LoadWAV_RW(stream != nullptr ? SDL_RWFromFP(stream, 1) : nullptr, 1), ""};
     if (decoded.chunk == nullptr)

@@ -316,7 +316,7 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     std::mt19937 rng(1234);
     writeDamagedMedia(media.folder, damage, rng);
 
-    const long peakBefore = peakKilobytes();
+    [[maybe_unused]] const long peakBefore = peakKilobytes();
     loadAllAssets();
     screen = "intro";
     playMusic(menuMusic);
@@ -355,8 +355,12 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
 
     visitEveryScreen();
     EXPECT_TRUE(running);
-    // Whatever a damaged file declares, it costs no more than this.
+    // Whatever a damaged file declares, it costs no more than this. Under
+    // AddressSanitizer freed blocks wait in a quarantine of up to 256 MB,
+    // so the peak there tells nothing about the game.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(peakKilobytes() - peakBefore, 300 * 1024) << "kilobytes of peak growth";
+#endif
     const std::string finalLog = media.log();
     EXPECT_EQ(occurrences(finalLog, "Texture back"), 9) << finalLog;
     EXPECT_EQ(occurrences(finalLog, "Mix_LoadMUS gameover.ogg"), 1) << finalLog;
