@@ -156,8 +156,7 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
     forgetStaleTextures();
     const GLuint name = picture.image != nullptr ? uploadTexture(picture.image) : 0;
     if (name == 0) {
-        if (picture.image != nullptr)
-            SDL_FreeSurface(picture.image);
+        SDL_FreeSurface(picture.image);
         logStream << "Texture " << file << " ERROR\n";
         return 1;
     }
