@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "SDL.h"
 #include "SDL_thread.h"
 #include "support/paths.h"
 
@@ -171,6 +172,14 @@ void startReadingPictures() {
         prepared[i] = preparing[i].get_future();
     }
     pictureReader = startHelper(readPictures);
+}
+
+void discardReadPictures() {
+    if (pictureReader == nullptr)
+        return;
+    for (auto& picture : prepared)
+        SDL_FreeSurface(picture.get().image);
+    waitFor(pictureReader);
 }
 
 // Each prepared picture becomes its slot's texture as soon as it is ready,

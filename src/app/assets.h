@@ -35,6 +35,9 @@ extern SoundEffect lifeLostSound;
 // thread; loadAllAssets, which must follow, uploads them. Without it,
 // loadAllAssets starts the reading itself.
 void startReadingPictures();
+// Waits for the pictures startReadingPictures reads and frees them unused,
+// for a start-up that cannot go on.
+void discardReadPictures();
 
 // Loads every slot from the media folder, then gives the sheets and dialogs
 // the frame sizes and positions the screens rely on. Runs at start-up and

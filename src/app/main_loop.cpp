@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #if defined(__GLIBC__)
@@ -14,9 +15,29 @@
 
 namespace {
 const char* const caption = "Kalmora";
+
+// Set by SIGTERM, SIGINT and SIGHUP, read by the main loop. SDL would turn
+// the first two into a quit event, which some screens drop as they drop a
+// click on the window's close button; a signal ends the game on any screen.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void requestStop(int) {
+    stopSignalled = 1;
 }
 
-void startUp(const char* programPath) {
+// Installed before SDL starts: SDL leaves alone a signal that already has a
+// handler.
+void catchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+} // namespace
+
+bool startUp(const char* programPath) {
+    catchStopSignals();
 #if defined(__GLIBC__)
     // One heap for all threads. glibc would give the helpers that read the
     // pictures heaps of their own, whose free end it keeps while under its
@@ -33,12 +54,16 @@ void startUp(const char* programPath) {
     // Setting up the display keeps this thread busy for most of start-up;
     // the pictures are read meanwhile.
     startReadingPictures();
-    initDisplay(caption, 800, 600, fullscreenSetting);
+    if (!initDisplay(caption, 800, 600, fullscreenSetting)) {
+        discardReadPictures();
+        return false;
+    }
     loadAllAssets();
     screen = "intro";
     overlay = "";
     playMusic(menuMusic);
     nextTick = SDL_GetTicks() + tickLength;
+    return true;
 }
 
 void runTick() {
@@ -60,14 +85,12 @@ void runTick() {
     // on unseen, as it would with a display that cannot show anything.
     if (displayUsable())
         SDL_GL_SwapBuffers();
-    if (checkFocusRegained() == 1) {
-        resetVideoMode(caption, 1);
+    if (checkFocusRegained() == 1 && resetVideoMode(caption, 1))
         loadAllAssets();
-    }
 }
 
 void runMainLoop() {
-    while (running) {
+    while (running && stopSignalled == 0 && displayUsable()) {
         runTick();
         SDL_Delay(timeUntil(nextTick));
         nextTick += tickLength;
@@ -80,8 +103,11 @@ void shutDown() {
 
 int runKalmora(int argc, char** argv) {
     const std::string executable = runningExecutable(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    startUp(executable.c_str());
-    runMainLoop();
+    const bool started = startUp(executable.c_str());
+    if (started)
+        runMainLoop();
+    // A display lost in a rebuild ends the game as one never had does.
+    const int status = started && displayUsable() ? 0 : 1;
     shutDown();
-    return 0;
+    return status;
 }

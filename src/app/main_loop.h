@@ -2,16 +2,19 @@
 #pragma once
 
 // Everything before the first tick, in its fixed order. programPath is the
-// executable's path, whose folder holds the media.
-void startUp(const char* programPath);
+// executable's path, whose folder holds the media. False when no window
+// could be opened; the game then cannot run.
+bool startUp(const char* programPath);
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
 // then the buffer swap and the focus watcher.
 void runTick();
-// Ticks every 11 ms until `running` is cleared. Ticks that fall due during a
+// Ticks every 11 ms until `running` is cleared, SIGTERM, SIGINT or SIGHUP
+// arrives, or the window is lost for good. Ticks that fall due during a
 // stall run back to back afterwards; none is skipped.
 void runMainLoop();
 void shutDown();
 
-// The whole program; returns the exit status, always 0.
+// The whole program; returns the exit status: 0, or 1 when there was no
+// display to play on.
 int runKalmora(int argc, char** argv);

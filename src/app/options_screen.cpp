@@ -44,8 +44,8 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        resetVideoMode("Kalmora", fullscreenSetting);
-        loadAllAssets();
+        if (resetVideoMode("Kalmora", fullscreenSetting))
+            loadAllAssets();
     }
 }
 

@@ -1,17 +1,64 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "support/regular_file.h"
 
 namespace {
-bool writeAll(std::FILE* file, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-           std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t step = write(fd, text.data() + written, text.size() - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0) {
+            // A short write without an error means the disk is full.
+            if (step == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        written += static_cast<std::size_t>(step);
+    }
+    return fsync(fd) == 0;
+}
+
+void logNotSaved(const std::string& file, const std::string& reason) {
+    logStream << "Settings not saved: " << file << ": " << reason << "\n";
+}
+
+// Writes text into a new file at temporary with the given permission bits.
+// A file or link left there by a killed run is removed first; the new one
+// is created exclusively and never through a link, so the write cannot land
+// anywhere else. False, with errno set and nothing left behind, on failure.
+bool writeTemporary(const std::string& temporary, const std::string& text, mode_t mode,
+                    bool keepMode) {
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return false;
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    // The umask may have taken bits the player's file had.
+    bool written = (!keepMode || fchmod(fd, mode) == 0) && writeAll(fd, text);
+    int failure = written ? 0 : errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+        errno = failure;
+    }
+    return written;
 }
 } // namespace
 
@@ -27,10 +74,12 @@ void parseSettings(std::istream& in) {
     livesSetting = std::clamp(value, 0, mostLives);
     if (!(in >> value))
         return;
-    fullscreenSetting = value;
+    fullscreenSetting = value != 0 ? 1 : 0;
 }
 
 void readSettings() {
+    if (!isRegularFile(settingsPath))
+        return;
     std::ifstream in(settingsPath.c_str());
     if (in)
         parseSettings(in);
@@ -40,13 +89,23 @@ void writeSettings() {
     const std::string text = std::to_string(startLevelSetting) + "\n" +
                              std::to_string(livesSetting) + "\n" +
                              std::to_string(fullscreenSetting) + "\n";
+    // The new file takes the old one's permission bits. One its owner may
+    // not write to was made read-only on purpose and is left as it is.
+    struct stat old = {};
+    const bool hadFile = stat(settingsPath.c_str(), &old) == 0;
+    if (hadFile && S_ISREG(old.st_mode) && !(old.st_mode & S_IWUSR)) {
+        logNotSaved(settingsPath, "read-only");
+        return;
+    }
+    const mode_t mode = hadFile && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666;
     const std::string temporary = settingsPath + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (file == nullptr)
+    if (!writeTemporary(temporary, text, mode, hadFile && S_ISREG(old.st_mode))) {
+        logNotSaved(temporary, std::strerror(errno));
         return;
-    const bool written = writeAll(file, text);
-    if (std::fclose(file) == 0 && written &&
-        std::rename(temporary.c_str(), settingsPath.c_str()) == 0)
-        return;
-    std::remove(temporary.c_str());
+    }
+    if (std::rename(temporary.c_str(), settingsPath.c_str()) != 0) {
+        const int renameErrno = errno;
+        unlink(temporary.c_str());
+        logNotSaved(settingsPath, std::strerror(renameErrno));
+    }
 }

@@ -13,11 +13,14 @@ const int mostLives = 900;
 // Reads the settings once at start-up. A missing file or an unreadable
 // value leaves that setting and all later ones as they were. Values from a
 // hand-edited file are brought into the ranges the game uses: the start
-// level into 0..139 and lives into 0..900.
+// level into 0..139, lives into 0..900, and any fullscreen value but 0 is
+// read as 1. Anything at settingsPath but a regular file reads as missing.
 void readSettings();
 void parseSettings(std::istream& in);
 
-// Rewrites the file through a temporary file renamed over it, so a crash or
-// a full disk never leaves a half-written file. A failed write is silent and
-// keeps the old file.
+// Rewrites the file through a temporary file beside it (opt.dat.tmp, never
+// followed if it is a link) renamed over it, so a crash or a full disk never
+// leaves a half-written file. The file keeps its permission bits; one its
+// owner may not write to is left alone. A failed write keeps the old file,
+// leaves no temporary file behind and is logged in one line.
 void writeSettings();

@@ -1,6 +1,8 @@
 #include "render/display.h"
 
+#include <cstdio>
 #include <dlfcn.h>
+#include <string>
 
 #include "SDL.h"
 #include "SDL_mixer.h"
@@ -52,6 +54,15 @@ void setGlState() {
     glLoadIdentity();
 }
 
+// Said in the log and on the terminal: without a window the game cannot be
+// played, and the player needs to know why it did not appear.
+void reportNoDisplay(const std::string& error) {
+    const std::string message =
+        "No display: " + error + ". Start Kalmora from a graphical desktop session.";
+    logStream << message << "\n";
+    std::fprintf(stderr, "kalmora: %s\n", message.c_str());
+}
+
 // Every display, the first and each rebuilt one, comes with a fresh context.
 void takeUpNewContext() {
     keepGlLibraryLoaded();
@@ -65,7 +76,7 @@ bool displayUsable() {
     return SDL_GetVideoSurface() != nullptr;
 }
 
-void initDisplay(const char* caption, int width, int height, int fullscreen) {
+bool initDisplay(const char* caption, int width, int height, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
     screenWidth = width;
@@ -77,6 +88,8 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     } else {
         const std::string error = SDL_GetError();
         logStream << "Unable to set video " << width << " " << height << " " << error << "\n";
+        reportNoDisplay(error);
+        return false;
     }
     SDL_WM_SetCaption(caption, nullptr);
 
@@ -96,16 +109,27 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
 
     if (displayUsable())
         takeUpNewContext();
+    return true;
 }
 
-void resetVideoMode(const char* caption, int fullscreen) {
+bool resetVideoMode(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
     ++displayGeneration;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen));
+    // A fullscreen mode the display cannot give may still leave a window.
+    if (SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen)) == nullptr &&
+        fullscreen != 0) {
+        focusWatchEnabled = 0;
+        SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(0));
+    }
     SDL_WM_SetCaption(caption, nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (displayUsable())
-        takeUpNewContext();
+    if (!displayUsable()) {
+        const std::string error = SDL_GetError();
+        reportNoDisplay(error);
+        return false;
+    }
+    takeUpNewContext();
+    return true;
 }

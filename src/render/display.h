@@ -8,8 +8,14 @@ extern int screenHeight;
 // once the number changes, because the rebuild destroyed its context.
 extern unsigned displayGeneration;
 
-void initDisplay(const char* caption, int width, int height, int fullscreen);
-void resetVideoMode(const char* caption, int fullscreen);
+// Opens the window, then SDL's subsystems and the mixer. False when no
+// window can be had (no display, or one that cannot be reached): the reason
+// is then logged and written to stderr, and nothing else is set up.
+bool initDisplay(const char* caption, int width, int height, int fullscreen);
+// Rebuilds the window in the given mode, or in a window when fullscreen
+// cannot be had. False, with the reason logged and on stderr, when neither
+// can.
+bool resetVideoMode(const char* caption, int fullscreen);
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
 // buffer swap, so the main loop skips it.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/paths.h"
+#include "support/regular_file.h"
 
 namespace {
 void skipLabel(BitmapFont& font, std::istream& in) {
@@ -84,8 +85,12 @@ void readFontDescription(BitmapFont& font, std::istream& in) {
 
 void loadFont(BitmapFont& font, const std::string& folder, const char* file, int spaceWidth) {
     font.spaceWidth = spaceWidth;
-    std::ifstream in(filePath(folder, file).c_str());
-    if (!in) {
+    const std::string path = filePath(folder, file);
+    std::ifstream in;
+    // A pipe under the name would block the read; it counts as missing.
+    if (isRegularFile(path))
+        in.open(path.c_str());
+    if (!in.is_open()) {
         font.scaleX = 1.0f;
         font.scaleY = 1.0f;
         return;

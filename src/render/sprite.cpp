@@ -1,14 +1,19 @@
 #include "render/sprite.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "SDL.h"
 #include "SDL_image.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/picture_header.h"
 #include "support/log.h"
 #include "support/paths.h"
+#include "support/regular_file.h"
 
 namespace {
 // Every sprite lies on this plane of the projection set by the display.
@@ -44,12 +49,25 @@ void releaseTexture(const Sprite& sprite) {
     liveTextures.erase(found);
 }
 
+// The new texture's name, or 0 when OpenGL refuses the image: larger than
+// its textures may be, or no memory for it.
 GLuint uploadTexture(SDL_Surface* image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (!paddedPictureFits(image->w, image->h, largest))
+        return 0;
+    // An error left over from an earlier call would be taken for this one's.
+    while (glGetError() != GL_NO_ERROR)
+        continue;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image->pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -77,10 +95,36 @@ void copyPackedRgb(const SDL_Surface& picture, SDL_Surface& image) {
         }
     }
 }
+
+// The picture in path, decoded only when it is a regular file whose header
+// does not declare a size beyond any texture; the extension is SDL_image's
+// hint for formats without a signature, as IMG_Load gives it.
+SDL_Surface* readPicture(const std::string& path, const char* file) {
+    const int fd = openRegularFile(path);
+    if (fd < 0)
+        return nullptr;
+    const PictureSize declared = declaredPictureSize(fd);
+    const bool fits = declared.width < 0 ||
+                      paddedPictureFits(declared.width, declared.height, largestTextureSide);
+    std::FILE* stream = fits ? fdopen(fd, "rb") : nullptr;
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    char* extension = std::strrchr(const_cast<char*>(file), '.');
+    SDL_Surface* picture =
+        IMG_LoadTyped_RW(SDL_RWFromFP(stream, 1), 1, extension ? extension + 1 : nullptr);
+    // Formats without a declared size are checked once decoded.
+    if (picture != nullptr && !paddedPictureFits(picture->w, picture->h, largestTextureSide)) {
+        SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    return picture;
+}
 } // namespace
 
 PreparedPicture preparePicture(const std::string& folder, const char* file) {
-    SDL_Surface* picture = IMG_Load(filePath(folder, file).c_str());
+    SDL_Surface* picture = readPicture(filePath(folder, file), file);
     if (picture == nullptr)
         return {nullptr, 0, 0};
     // With blending on, a blit would mix the picture into the zeroed target
@@ -92,7 +136,9 @@ PreparedPicture preparePicture(const std::string& folder, const char* file) {
         SDL_CreateRGBSurface(SDL_HWSURFACE, nextPowerOfTwo(picture->w), nextPowerOfTwo(picture->h),
                              32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (image != nullptr) {
-        if (isPackedRgb(*picture->format)) {
+        // A colour key (an RGB PNG with a transparent colour) needs the
+        // blit, which turns the keyed colour transparent.
+        if (isPackedRgb(*picture->format) && !(picture->flags & SDL_SRCCOLORKEY)) {
             copyPackedRgb(*picture, *image);
         } else {
             SDL_Rect whole = {0, 0, static_cast<Uint16>(picture->w),
@@ -107,15 +153,15 @@ PreparedPicture preparePicture(const std::string& folder, const char* file) {
 }
 
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
-    if (picture.image == nullptr) {
+    forgetStaleTextures();
+    const GLuint name = picture.image != nullptr ? uploadTexture(picture.image) : 0;
+    if (name == 0) {
+        SDL_FreeSurface(picture.image);
         logStream << "Texture " << file << " ERROR\n";
         return 1;
     }
-    forgetStaleTextures();
-    const GLuint name = uploadTexture(picture.image);
     releaseTexture(sprite);
-    if (name != 0)
-        liveTextures.push_back({name, &sprite});
+    liveTextures.push_back({name, &sprite});
     logStream << "Texture " << file << " loading ok\n";
 
     sprite.imageWidth = picture.width;

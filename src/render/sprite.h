@@ -36,7 +36,8 @@ struct Sprite {
 
 // A picture read from folder + file and copied into the top-left corner of a
 // zeroed power-of-two RGBA image, ready for OpenGL; image is null when the
-// file could not be read. Touches no OpenGL, so it can be made on another
+// file could not be read, is no regular file, or holds a picture whose
+// texture would be over 4096 pixels a side. Touches no OpenGL, so it can be made on another
 // thread while this one uploads the picture before it.
 struct PreparedPicture {
     SDL_Surface* image;
@@ -50,7 +51,7 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
 
 // Loads baseDir + folder + file into a new texture and resets the record to
 // show the whole picture at (0, 0). 0 on success; 1, with the record left
-// exactly as it was, when the picture cannot be read.
+// exactly as it was, when the picture cannot be read or OpenGL refuses it.
 int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 
 void drawSprite(const Sprite& sprite);

@@ -1,12 +1,17 @@
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SDL.h"
 #include "SDL_mixer.h"
+#include "sound/effect_length.h"
 #include "support/log.h"
 #include "support/paths.h"
+#include "support/regular_file.h"
 
 int musicDisabled = 0;
 int soundDisabled = 0;
@@ -75,7 +80,14 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
 
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     Mix_Music* replaced = track.handle;
-    track.handle = Mix_LoadMUS(filePath(folder, file).c_str());
+    const std::string path = filePath(folder, file);
+    // Anything but a regular file reads as missing, with SDL_mixer's words.
+    if (isRegularFile(path)) {
+        track.handle = Mix_LoadMUS(path.c_str());
+    } else {
+        track.handle = nullptr;
+        SDL_SetError("Couldn't open '%s'", path.c_str());
+    }
     if (track.handle != nullptr) {
         logStream << "Mix_LoadMUS " << file << " OK\n";
     } else {
@@ -86,8 +98,20 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
 }
 
 DecodedEffect decodeSound(const std::string& folder, const char* file) {
-    SDL_RWops* stream = SDL_RWFromFile(filePath(folder, file).c_str(), "rb");
-    DecodedEffect decoded = {Mix_LoadWAV_RW(stream, 1), ""};
+    const std::string path = filePath(folder, file);
+    const int fd = openRegularFile(path);
+    if (fd >= 0 && decodedEffectBytes(fd) > largestEffectBytes) {
+        close(fd);
+        return {nullptr, "Sound effect too long: more than " + std::to_string(largestEffectBytes) +
+                             " bytes once decoded"};
+    }
+    // Anything but a regular file goes to the decoder as a missing one
+    // does, as no stream, and fails with the same words.
+    std::FILE* stream = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (stream == nullptr && fd >= 0)
+        close(fd);
+    DecodedEffect decoded = {
+        Mix_LoadWAV_RW(stream != nullptr ? SDL_RWFromFP(stream, 1) : nullptr, 1), ""};
     if (decoded.chunk == nullptr)
         decoded.error = SDL_GetError();
     return decoded;

@@ -1,6 +1,5 @@
 // The plain-text log of the latest run. Writers append pieces of a line with
-// operator<< and never flush: the stream writes itself out when it fills and
-// at process exit.
+// operator<<; each piece is written out at once.
 #pragma once
 
 #include <fstream>
@@ -9,6 +8,8 @@
 extern std::string logPath;
 extern std::ofstream logStream;
 
-// Opens logDir + "log.txt", emptying it. A failed open leaves the stream
-// failed, so later writes are dropped and the game runs on without a log.
+// Opens logDir + "log.txt", emptying it. Only a regular file is written:
+// a symbolic link, a pipe or a folder under that name, like a failed open,
+// leaves the stream failed, so later writes are dropped and the game runs on
+// without a log.
 void openLog();

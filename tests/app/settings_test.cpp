@@ -84,7 +84,8 @@ TEST_F(SettingsFile, ReadTakesEachValueUpToTheFirstItCannotReadAndBringsThemInto
         {"lives above the most", "5\n901\n0\n", {5, 900, 0}},
         {"limits kept", "139\n900\n1\n", {139, 900, 1}},
         {"zero lives stays possible", "0\n0\n0\n", {0, 0, 0}},
-        {"fullscreen taken as read", "5\n3\n7\n", {5, 3, 7}},
+        {"any other fullscreen value is fullscreen", "5\n3\n7\n", {5, 3, 1}},
+        {"a negative fullscreen value too", "5\n3\n-1\n", {5, 3, 1}},
         {"beyond 32 bits first", "99999999999\n3\n0\n", before},
         {"beyond 32 bits second", "5\n99999999999\n0\n", {5, before.lives, before.fullscreen}},
         {"beyond 32 bits negative", "5\n3\n-99999999999\n", {5, 3, before.fullscreen}},
@@ -109,7 +110,7 @@ TEST_F(SettingsFile, WriteLeavesExactlyThreeDecimalLinesAndNoTemporaryFile) {
     const Case cases[] = {
         {{0, 3, 0}, "0\n3\n0\n"},
         {{139, 900, 1}, "139\n900\n1\n"},
-        {{5, 0, -7}, "5\n0\n-7\n"}, // a hand-edited flag goes back as it came
+        {{5, 0, 0}, "5\n0\n0\n"},
     };
     // An older, longer file is replaced whole.
     writeFile(settingsPath, "100\n200\n1\nleft over from an older file\n");

@@ -17,6 +17,7 @@ import argparse
 import os
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -42,7 +43,7 @@ OPTION_COUNTER_X, OPTION_LEVEL_Y, OPTION_LIVES_Y = 375, 250, 350
 DIGIT = 32
 
 MENU_X, MENU_Y, MENU_ITEM_H = 271, 259, 50
-NEW_GAME, OPTIONS = 0, 1  # menu items, top down
+NEW_GAME, OPTIONS, CREDITS = 0, 1, 3  # menu items, top down
 QUIT_BUTTON = (695, 550)
 YES_AT, YES_SIZE = (290, 300), (100, 32)
 NO_AT, NO_SIZE = (420, 300), (80, 32)
@@ -837,8 +838,139 @@ def junk_settings(suite):
         expect(game.close() == 0, "the game exited with a failure status")
 
 
+# The ways onto each screen that a signal may find the game on. The quit
+# question and the game-over page drop the window's close request; a signal
+# must end the game there too.
+def reach_game(suite, game):
+    new_game(suite, game)
+
+
+def reach_quit_question(suite, game):
+    new_game(suite, game)
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question", Screen.dialog_up)
+
+
+def reach_game_over(suite, game):
+    overdraw(game, new_game(suite, game).board(top=1))
+    suite.see("the game-over page", Screen.on_game_over)
+
+
+def reach_options(suite, game):
+    open_options(suite, game)
+
+
+def reach_credits(suite, game):
+    suite.see("the menu", Screen.on_menu)
+    game.click_menu(CREDITS)
+    suite.see("the credits page", lambda s: not s.on_menu())
+
+
+SIGNAL_SCREENS = [("menu", lambda suite, game: suite.see("the menu", Screen.on_menu)),
+                  ("game", reach_game), ("quit question", reach_quit_question),
+                  ("game over", reach_game_over), ("options", reach_options),
+                  ("credits", reach_credits)]
+
+
+def stopped_by(number):
+    """The signal ends the game on every screen with status 0, its log
+    complete and opt.dat as it was last saved."""
+    def scenario(suite):
+        settings = "0\n0\n0\n"
+        for where, reach in SIGNAL_SCREENS:
+            game = suite.start(where.replace(" ", "-"), settings=settings)
+            reach(suite, game)
+            game.process.send_signal(number)
+            status = game.wait_exit()
+            expect(status == 0, "%s on the %s: exit status %d" %
+                   (signal.Signals(number).name, where, status))
+            log = game.log()
+            expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES,
+                   "the log after %s on the %s:\n%s" % (signal.Signals(number).name, where,
+                                                        "\n".join(log)))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "opt.dat changed on the %s" % where)
+    scenario.__name__ = "signal_" + signal.Signals(number).name[3:].lower()
+    return scenario
+
+
+def no_display(suite):
+    """Without a display, or with one that cannot be reached, the game says
+    why on the terminal and in its log and ends with status 1."""
+    folder = os.path.join(suite.folder, "no-display")
+    os.makedirs(folder)
+    executable = os.path.join(folder, "kalmora")
+    shutil.copy2(suite.game, executable)
+    os.symlink(suite.media.folder, os.path.join(folder, "media"))
+    for display in (None, ":4711"):
+        env = dict(suite.x.env, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
+        env.pop("DISPLAY")
+        if display:
+            env["DISPLAY"] = display
+        done = run([executable], env, check=False)
+        expect(done.returncode == 1, "DISPLAY=%s: exit status %d" % (display, done.returncode))
+        said = [line for line in done.stderr.splitlines() if line.startswith("kalmora: No display:")]
+        expect(len(said) == 1, "DISPLAY=%s: the terminal shows %r" % (display, done.stderr))
+        with open(os.path.join(folder, "log.txt")) as log:
+            lines = log.read().splitlines()
+        expect(len(lines) == 2 and lines[0].startswith("Unable to set video 800 600 ") and
+               "kalmora: " + lines[1] == said[0], "DISPLAY=%s: the log holds %r" % (display, lines))
+        expect(not os.path.exists(os.path.join(folder, "audio.raw")), "sound was played")
+
+
+def hostile_files(suite):
+    """Links planted where the game writes are not followed; pipes and
+    folders where it reads count as missing files, and the game plays on."""
+    outside = os.path.join(suite.folder, "outside")
+    os.makedirs(outside)
+    victims = [os.path.join(outside, name) for name in ("first", "second")]
+    for victim in victims:
+        with open(victim, "w") as out:
+            out.write("someone else's\n")
+    folder = os.path.join(suite.folder, "links")
+    os.makedirs(folder)
+    os.symlink(victims[0], os.path.join(folder, "log.txt"))
+    os.symlink(victims[1], os.path.join(folder, "opt.dat.tmp"))
+    game = suite.start("links")
+    open_options(suite, game)
+    game.click(*BACK_BUTTON)
+    suite.see("the menu after Back", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    for victim in victims:
+        with open(victim) as kept:
+            expect(kept.read() == "someone else's\n", "%s was written through a link" % victim)
+    with open(os.path.join(folder, "opt.dat")) as saved:
+        expect(saved.read() == "0\n0\n0\n", "Back did not save the settings")
+    expect(not os.path.lexists(os.path.join(folder, "opt.dat.tmp")), "a temporary file is left")
+
+    folder = os.path.join(suite.folder, "pipes")
+    media = os.path.join(folder, "media")
+    os.makedirs(media)
+    for name in os.listdir(suite.media.folder):
+        os.symlink(os.path.join(suite.media.folder, name), os.path.join(media, name))
+    for name in ("credits.jpg", "m2.ogg", "click.ogg"):
+        os.remove(os.path.join(media, name))
+        os.mkfifo(os.path.join(media, name))
+    os.remove(os.path.join(media, "yes.png"))
+    os.makedirs(os.path.join(media, "yes.png"))
+    os.mkfifo(os.path.join(folder, "opt.dat"))
+    game = suite.start("pipes", media=False)
+    suite.see("the menu", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    for line in ("Texture credits.jpg ERROR", "Texture yes.png ERROR"):
+        expect(line in log, "no line %r in the log:\n%s" % (line, "\n".join(log)))
+    for kind, name in (("Mix_LoadMUS", "m2.ogg"), ("Mix_LoadWAV", "click.ogg")):
+        lines = [line for line in log if line.startswith("%s %s " % (kind, name))]
+        expect(len(lines) == 1 and not lines[0].endswith(" OK"),
+               "%s is not logged as missing:\n%s" % (name, "\n".join(log)))
+
+
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      missing_media, no_audio, junk_settings, motion_burst)}
+                                      missing_media, no_audio, junk_settings, motion_burst,
+                                      no_display, hostile_files, stopped_by(signal.SIGTERM),
+                                      stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP))}
 
 
 def main():

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "app/app_state.h"
@@ -71,13 +73,16 @@ std::string randomBytes(std::mt19937& rng, std::size_t size) {
     return bytes;
 }
 
-enum Outcome { everyLoadFails, picturesLoad, anyOutcome };
+// tooLarge: every picture and effect is refused, the music streams.
+enum Outcome { everyLoadFails, picturesLoad, tooLarge, anyOutcome };
 
 struct Damage {
     const char* what;
     Outcome outcome;
-    // The contents put under `name`; none (null) puts a folder there instead.
+    // The contents put under `name`; none (null) puts a folder there
+    // instead, or a pipe when `pipe` is set.
     std::string (*contents)(const std::string& name, std::mt19937& rng);
+    bool pipe = false;
 };
 
 std::string empty(const std::string&, std::mt19937&) {
@@ -125,6 +130,41 @@ std::string corruptTail(const std::string& name, std::mt19937& rng) {
     return bytes;
 }
 
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * (count - 1 - i)));
+}
+
+// Small files declaring an 8000 by 30000 picture. The JPEG decodes to that
+// size, the rows past its data filled in grey: 720 MB before padding. Any
+// effect is three minutes long, 30 MB once decoded.
+std::string hugeDeclaredSize(const std::string& name, std::mt19937&) {
+    const std::string extension = extensionOf(name);
+    if (extension == "ogg")
+        return fixture("silence_3min.ogg");
+    std::string bytes = fixture(extension == "png" ? "picture.png" : "picture.jpg");
+    if (extension == "png") {
+        putBigEndian(bytes, 16, 8000, 4);
+        putBigEndian(bytes, 20, 30000, 4);
+        putBigEndian(bytes, 29, crc32(bytes.substr(12, 17)), 4);
+    } else {
+        const std::size_t frame = bytes.find("\xFF\xC0");
+        putBigEndian(bytes, frame + 5, 30000, 2);
+        putBigEndian(bytes, frame + 7, 8000, 2);
+    }
+    return bytes;
+}
+
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.what;
 }
@@ -139,12 +179,17 @@ const Damage damages[] = {
     {"a valid signature followed by noise", anyOutcome, signatureThenNoise},
     {"files corrupted past a point", anyOutcome, corruptTail},
     {"folders in place of files", everyLoadFails, nullptr},
+    // Opening a pipe for reading waits for a writer that never comes.
+    {"pipes in place of files", everyLoadFails, nullptr, true},
+    {"pictures and effects too large to hold", tooLarge, hugeDeclaredSize},
 };
 
 void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt19937& rng) {
     std::filesystem::create_directories(folder);
     const auto place = [&](const std::string& name) {
-        if (damage.contents == nullptr)
+        if (damage.pipe)
+            mkfifo((folder + name).c_str(), 0644);
+        else if (damage.contents == nullptr)
             std::filesystem::create_directory(folder + name);
         else
             writeFile(folder + name, damage.contents(name, rng));
@@ -153,6 +198,12 @@ void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt1
         place(name);
     for (const char* name : soundNames)
         place(name);
+}
+
+long peakKilobytes() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 void runTicks(int count) {
@@ -265,12 +316,16 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     std::mt19937 rng(1234);
     writeDamagedMedia(media.folder, damage, rng);
 
+    [[maybe_unused]] const long peakBefore = peakKilobytes();
     loadAllAssets();
     screen = "intro";
     playMusic(menuMusic);
     const std::string log = media.log();
     EXPECT_EQ(occurrences(log, "Texture "), startUpPictures) << log;
-    EXPECT_EQ(occurrences(log, "Mix_Load"), startUpSounds) << log;
+    // A missing effect's error text names Mix_LoadWAV_RW too.
+    EXPECT_EQ(occurrences(log, "\nMix_LoadMUS ") + occurrences(log, "\nMix_LoadWAV "),
+              startUpSounds)
+        << log;
     const int picturesLoaded = occurrences(log, " loading ok\n");
     const int soundsLoaded = occurrences(log, " OK\n") - occurrences(log, "initialize OK\n");
     switch (damage.outcome) {
@@ -281,6 +336,11 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     case picturesLoad:
         EXPECT_EQ(picturesLoaded, startUpPictures) << log;
         EXPECT_EQ(soundsLoaded, 0) << log;
+        break;
+    case tooLarge:
+        EXPECT_EQ(picturesLoaded, 0) << log;
+        EXPECT_EQ(occurrences(log, " Sound effect too long: "), startUpSounds - 2) << log;
+        EXPECT_EQ(soundsLoaded, 2) << log;
         break;
     case anyOutcome:
         break;
@@ -295,6 +355,12 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
 
     visitEveryScreen();
     EXPECT_TRUE(running);
+    // Whatever a damaged file declares, it costs no more than this. Under
+    // AddressSanitizer freed blocks wait in a quarantine of up to 256 MB,
+    // so the peak there tells nothing about the game.
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peakKilobytes() - peakBefore, 300 * 1024) << "kilobytes of peak growth";
+#endif
     const std::string finalLog = media.log();
     EXPECT_EQ(occurrences(finalLog, "Texture back"), 9) << finalLog;
     EXPECT_EQ(occurrences(finalLog, "Mix_LoadMUS gameover.ogg"), 1) << finalLog;

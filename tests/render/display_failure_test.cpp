@@ -1,5 +1,5 @@
 // Runs without an X server of its own: SDL is pointed at a display that
-// does not exist, so the video mode cannot be set.
+// does not exist, so the video mode cannot be set and the game cannot run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,12 +8,11 @@
 #include "SDL.h"
 #include "app/app_state.h"
 #include "app/main_loop.h"
-#include "close_mixer.h"
 #include "program_state.h"
 #include "temp_folder.h"
 
 namespace {
-TEST(DisplayFailure, StartUpLogsTheFailureAndTicksRunWithoutAWindow) {
+TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndEndsWithStatusOne) {
     const char* const display = ":7391";
     if (fileExists("/tmp/.X11-unix/X7391"))
         GTEST_SKIP() << "an X server listens on " << display;
@@ -27,42 +26,24 @@ TEST(DisplayFailure, StartUpLogsTheFailureAndTicksRunWithoutAWindow) {
     resetProgramState();
     logStream.close();
     logStream.clear();
-    startUp((folder.path + "kalmora").c_str());
+    std::string program = folder.path + "kalmora";
+    char* argv[] = {program.data(), nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runKalmora(1, argv), 1);
+    const std::string terminal = testing::internal::GetCapturedStderr();
 
-    EXPECT_FALSE(displayUsable());
-    EXPECT_EQ(screen, "intro");
-    logStream.flush();
     const std::string log = readFile(folder.file("log.txt"));
     const std::string failure = "Unable to set video 800 600 ";
     ASSERT_EQ(log.rfind(failure, 0), 0u) << log;
-    const std::string firstLine = log.substr(0, log.find('\n'));
-    EXPECT_GT(firstLine.size(), failure.size()) << "no SDL error text";
-    // The video subsystem cannot start either; its error text has no line
-    // end of its own, so the audio line follows on the same line. The audio
-    // side does not depend on the display.
-    const std::string videoFailure = "\nUnable initialize SDL video\n";
-    const std::string audioLine = "SDL audio initialize OK\nMix_open_audio 0\n";
-    const std::size_t video = log.find(videoFailure);
-    const std::size_t audio = log.find(audioLine);
-    ASSERT_EQ(video, firstLine.size()) << log;
-    ASSERT_NE(audio, std::string::npos) << log;
-    const std::string videoError =
-        log.substr(video + videoFailure.size(), audio - video - videoFailure.size());
-    EXPECT_FALSE(videoError.empty()) << log;
-    EXPECT_EQ(videoError.find('\n'), std::string::npos) << log;
-    // No media folder either: every asset logged a failure, none loaded.
-    EXPECT_EQ(log.find(" OK\n", log.find("Mix_open_audio")), std::string::npos) << log;
-
-    // Every screen draws into nothing and polls no events; nothing crashes.
-    for (const char* name : {"intro", "game", "gameover", "credits", "options"}) {
-        screen = name;
-        for (int tick = 0; tick < 3; ++tick)
-            runTick();
-    }
-    EXPECT_TRUE(running);
-
-    closeMixer();
-    shutDown();
+    const std::string error = log.substr(failure.size(), log.find('\n') - failure.size());
+    EXPECT_FALSE(error.empty()) << "no SDL error text";
+    // One more line says what to do, in the log and on the terminal; nothing
+    // after it was set up or loaded, and no sound was made.
+    const std::string advice =
+        "No display: " + error + ". Start Kalmora from a graphical desktop session.\n";
+    EXPECT_EQ(log, failure + error + "\n" + advice);
+    EXPECT_EQ(terminal, "kalmora: " + advice);
+    EXPECT_FALSE(fileExists(folder.file("audio.raw")));
     logStream.close();
     logStream.clear();
 }

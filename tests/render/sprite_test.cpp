@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 #include "app/frame.h"
@@ -83,11 +84,18 @@ TEST_F(SpriteWindow, LoadMakesPowerOfTwoTexturesAndShowsTheWholePicture) {
 TEST_F(SpriteWindow, AFailedLoadLogsOneLineAndLeavesTheRecordAndItsTextureAlone) {
     std::filesystem::create_directory(window.folder.file("other"));
     writeFile(window.folder.file("other/broken.png"), "not a picture at all\n");
+    // Opening a pipe for reading waits for a writer that never comes.
+    ASSERT_EQ(mkfifo(window.folder.file("other/pipe.png").c_str(), 0644), 0);
+    std::filesystem::create_directory(window.folder.file("other/folder.png"));
     struct FailCase {
         const char* folder;
         const char* file;
     };
-    const FailCase cases[] = {{"fixtures/", "missing.png"}, {"other/", "broken.png"}};
+    const FailCase cases[] = {{"fixtures/", "missing.png"},
+                              {"other/", "broken.png"},
+                              {"other/", "pipe.png"},
+                              {"other/", "folder.png"},
+                              {"fixtures/", "wide_5000x8.png"}};
 
     Sprite sprite = loaded("size_64x64.png");
     place(sprite, 100, 50, 200, 100);
@@ -115,6 +123,14 @@ TEST_F(SpriteWindow, PixelsKeepTheirAlphaAndThePaddingIsTransparent) {
     place(half, 100, 100, 100, 100);
     drawSprite(half);
     EXPECT_TRUE(pixelIs(150, 150, {128, 0, 127}));
+
+    // An RGB picture with a transparent colour lets the clear colour
+    // through where it has that colour.
+    Sprite keyed = loaded("keyed_rgb.png");
+    place(keyed, 200, 100, 64, 32);
+    drawSprite(keyed);
+    EXPECT_TRUE(pixelIs(210, 110, blue));
+    EXPECT_TRUE(pixelIs(250, 110, white));
 
     // A JPEG has no alpha and covers what lies under it.
     Sprite photo = loaded("full_800x600.jpg");

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Two players with different settings read the same file: a value read
     // from it is the same for both, a value not read is each one's own.
-    const Settings first = {{77, 555, 3}};
-    const Settings second = {{78, 556, 4}};
+    const Settings first = {{77, 555, 0}};
+    const Settings second = {{78, 556, 1}};
     const Settings a = parseOver(first, text);
     const Settings b = parseOver(second, text);
     bool keptEarlier = false;
@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     require(a.values[0] >= 0 && a.values[0] <= 139, "start level out of 0..139");
     require(a.values[1] >= 0 && a.values[1] <= 900, "lives out of 0..900");
+    require(a.values[2] == 0 || a.values[2] == 1, "fullscreen neither 0 nor 1");
 
     settingsPath = file.path;
     startLevelSetting = a.values[0];

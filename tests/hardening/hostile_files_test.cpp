@@ -1,0 +1,267 @@
+// What others may leave in the game's folder: links planted where the game
+// writes, pipes and folders where it reads, read-only and private files,
+// a full disk. Each case runs in a child process with an alarm, so a read
+// that blocks fails the case instead of hanging the suite, and a change of
+// user or of file size limit stays in the child.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "render/font.h"
+#include "temp_folder.h"
+#include "text.h"
+
+namespace {
+const char* const victimText = "belongs to someone else\n";
+
+// Runs `work` in a child process; true when it returned within a few
+// seconds.
+bool finishesInChild(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat file = {};
+    lstat(path.c_str(), &file);
+    return file.st_mode & 07777;
+}
+
+struct GameFolder {
+    TempFolder folder;
+    TempFolder elsewhere; // where a planted link points
+    std::string victim = elsewhere.file("victim");
+
+    GameFolder() {
+        umask(022);
+        executableDir(folder.file("kalmora"));
+        settingsPath = folder.file("opt.dat");
+        writeFile(victim, victimText);
+    }
+    std::string log() const { return readFile(folder.file("log.txt")); }
+};
+
+TEST(HostileLog, ALinkOrPipeUnderTheLogsNameIsNeitherFollowedNorWaitedOn) {
+    struct Case {
+        const char* what;
+        void (*plant)(const GameFolder&);
+    };
+    const Case cases[] = {
+        {"link to another file",
+         [](const GameFolder& game) {
+             symlink(game.victim.c_str(), game.folder.file("log.txt").c_str());
+         }},
+        {"pipe", [](const GameFolder& game) { mkfifo(game.folder.file("log.txt").c_str(), 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        c.plant(game);
+        EXPECT_TRUE(finishesInChild([] {
+            openLog();
+            logStream << "Video initialize OK\n";
+        }));
+        EXPECT_EQ(readFile(game.victim), victimText);
+    }
+}
+
+TEST(HostileLog, EveryLineLoggedBeforeAKillIsInTheFile) {
+    GameFolder game;
+    const pid_t child = fork();
+    if (child == 0) {
+        openLog();
+        logStream << "Video initialize OK\n"
+                  << "Texture back1.jpg loading ok\n";
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(game.log(), "Video initialize OK\nTexture back1.jpg loading ok\n");
+}
+
+// What a save finds in the folder, what may limit the saving process, and
+// what must hold afterwards. Every save writes 139, 900 and 1 over a file
+// holding 12, 34 and 0 (when the case has one).
+struct SaveCase {
+    const char* what;
+    void (*plant)(const GameFolder&);
+    void (*limit)(const GameFolder&); // run in the saving process, after the log is open
+    bool saved;
+    mode_t mode; // of opt.dat afterwards; 0 when it is no file
+    int logged;  // 1: one "Settings not saved" line; 0: none; -1: not checked
+};
+
+const char* const oldLines = "12\n34\n0\n";
+const char* const newLines = "139\n900\n1\n";
+
+void oldFile(const GameFolder&) {
+    writeFile(settingsPath, oldLines);
+}
+void noLimit(const GameFolder&) {}
+
+const SaveCase saveCases[] = {
+    {"temporary file name linked to another file",
+     [](const GameFolder& game) {
+         oldFile(game);
+         symlink(game.victim.c_str(), (settingsPath + ".tmp").c_str());
+     },
+     noLimit, true, 0644, 0},
+    {"opt.dat linked to another file (the link is replaced)",
+     [](const GameFolder& game) { symlink(game.victim.c_str(), settingsPath.c_str()); }, noLimit,
+     true, 0644, 0},
+    {"private file",
+     [](const GameFolder& game) {
+         oldFile(game);
+         chmod(settingsPath.c_str(), 0600);
+     },
+     noLimit, true, 0600, 0},
+    {"read-only file",
+     [](const GameFolder& game) {
+         oldFile(game);
+         chmod(settingsPath.c_str(), 0444);
+     },
+     noLimit, false, 0444, 1},
+    {"temporary file left by a killed run",
+     [](const GameFolder& game) {
+         oldFile(game);
+         writeFile(settingsPath + ".tmp", "139\n9");
+     },
+     noLimit, true, 0644, 0},
+    {"folder under the temporary file's name",
+     [](const GameFolder& game) {
+         oldFile(game);
+         std::filesystem::create_directory(settingsPath + ".tmp");
+     },
+     noLimit, false, 0644, 1},
+    {"folder named opt.dat",
+     [](const GameFolder&) { std::filesystem::create_directory(settingsPath); }, noLimit, false, 0,
+     1},
+    // Root may write anywhere, so the saving process becomes nobody.
+    {"folder without write permission", oldFile,
+     [](const GameFolder& game) {
+         if (geteuid() == 0)
+             (void)!setuid(65534);
+         else
+             chmod(game.folder.path.c_str(), 0555);
+     },
+     false, 0644, 1},
+    // The file size limit stands in for a full disk; it stops the log line
+    // as well, so only the files are checked.
+    {"full disk", oldFile,
+     [](const GameFolder&) {
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit = {4, 4};
+         setrlimit(RLIMIT_FSIZE, &limit);
+     },
+     false, 0644, -1},
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+struct HostileSave : ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(HostileSave, KeepsOrReplacesOptDatWholeAndTouchesNothingElse) {
+    const SaveCase& c = GetParam();
+    GameFolder game;
+    c.plant(game);
+    const bool hadOldFile = fileExists(settingsPath) && readFile(settingsPath) == oldLines;
+    EXPECT_TRUE(finishesInChild([&] {
+        openLog();
+        c.limit(game);
+        startLevelSetting = 139;
+        livesSetting = 900;
+        fullscreenSetting = 1;
+        writeSettings();
+    }));
+    chmod(game.folder.path.c_str(), 0755);
+
+    EXPECT_EQ(readFile(game.victim), victimText);
+    if (c.saved) {
+        EXPECT_EQ(readFile(settingsPath), newLines);
+    } else if (hadOldFile) {
+        EXPECT_EQ(readFile(settingsPath), oldLines);
+    }
+    if (c.mode != 0) {
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(settingsPath)));
+        EXPECT_EQ(modeOf(settingsPath), c.mode);
+    }
+    // No temporary file stays, and a folder in its way is left alone.
+    const std::string temporary = settingsPath + ".tmp";
+    EXPECT_TRUE(!std::filesystem::exists(std::filesystem::symlink_status(temporary)) ||
+                std::filesystem::is_directory(temporary));
+    if (c.logged >= 0) {
+        const std::string log = game.log();
+        EXPECT_EQ(occurrences(log, "Settings not saved: "), c.logged) << log;
+        EXPECT_EQ(occurrences(log, "\n"), c.logged) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlant, HostileSave, ::testing::ValuesIn(saveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0' && *c != '('; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST(HostileSave, TheLogSaysWhyAReadOnlyFileWasKept) {
+    GameFolder game;
+    writeFile(settingsPath, oldLines);
+    chmod(settingsPath.c_str(), 0444);
+    ASSERT_TRUE(finishesInChild([] {
+        openLog();
+        writeSettings();
+    }));
+    EXPECT_EQ(game.log(), "Settings not saved: " + settingsPath + ": read-only\n");
+}
+
+// Reading opt.dat or a font description from a pipe would wait for a
+// writer; from a folder it reads nothing. Both read as a missing file.
+TEST(HostileRead, PipesAndFoldersReadAsMissingFiles) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        c.plant(settingsPath);
+        c.plant(game.folder.file("font.txt"));
+        EXPECT_TRUE(finishesInChild([] {
+            startLevelSetting = 5;
+            readSettings();
+            BitmapFont font = {};
+            font.scaleX = 3.0f;
+            loadFont(font, "", "font.txt", 7);
+            if (startLevelSetting != 5 || font.scaleX != 1.0f || font.glyphCount != 0)
+                _exit(2);
+        }));
+    }
+}
+} // namespace
