@@ -12,7 +12,7 @@
 #include "temp_folder.h"
 
 namespace {
-TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndEndsWithStatusOne) {
+TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndDoesNotStart) {
     const char* const display = ":7391";
     if (fileExists("/tmp/.X11-unix/X7391"))
         GTEST_SKIP() << "an X server listens on " << display;
@@ -26,10 +26,12 @@ TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndEndsWithStatusOne) {
     resetProgramState();
     logStream.close();
     logStream.clear();
-    std::string program = folder.path + "kalmora";
-    char* argv[] = {program.data(), nullptr};
+    // startUp rather than runKalmora, which would find the test's own
+    // folder through /proc and write its log there.
+    const std::string program = folder.path + "kalmora";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(runKalmora(1, argv), 1);
+    EXPECT_FALSE(startUp(program.c_str()));
+    shutDown();
     const std::string terminal = testing::internal::GetCapturedStderr();
 
     const std::string log = readFile(folder.file("log.txt"));
