@@ -26,6 +26,9 @@ import traceback
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from media import manifest  # noqa: E402
+
 # The game takes one event per 11 ms tick; injected events stay further
 # apart than that so SDL's 128-event queue never fills.
 EVENT_GAP = 0.03
@@ -56,11 +59,10 @@ BACK_BUTTON = (700, 565)
 # picks no cell, so the cursor cross leaves the board alone.
 PARK = (620, 300)
 
-PICTURES = ["back1.jpg", "klocki.png", "kursor.png", "cyfry.png", "menu1.jpg", "menu2.jpg",
-            "intro.jpg", "credits.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
-            "goodwork.png", "yes.png", "no.png", "str_l.png", "str_r.png", "fullscreen.jpg"]
-MUSIC = ["m1.ogg", "m2.ogg"]
-EFFECTS = ["ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg", "lives.ogg"]
+# What start-up loads, in its order.
+PICTURES = manifest.files("picture", "start")
+MUSIC = manifest.files("music", "start")
+EFFECTS = manifest.files("effect", "start")
 ASSET_LINES = (["Texture %s loading ok" % name for name in PICTURES] +
                ["Mix_LoadMUS %s OK" % name for name in MUSIC] +
                ["Mix_LoadWAV %s OK" % name for name in EFFECTS])

@@ -14,6 +14,7 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "events.h"
+#include "media_manifest.h"
 #include "program_state.h"
 #include "test_window.h"
 #include "text.h"
@@ -23,19 +24,9 @@
 #endif
 
 namespace {
-const char* const pictureNames[] = {
-    "back1.jpg",     "back2.jpg",      "back3.jpg",    "back4.jpg",   "back5.jpg",
-    "back6.jpg",     "back7.jpg",      "back8.jpg",    "back9.jpg",   "klocki.png",
-    "kursor.png",    "cyfry.png",      "menu1.jpg",    "menu2.jpg",   "intro.jpg",
-    "credits.jpg",   "instrukcja.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
-    "goodwork.png",  "yes.png",        "no.png",       "str_l.png",   "str_r.png",
-    "fullscreen.jpg"};
-const char* const soundNames[] = {"m1.ogg",       "m2.ogg",       "gameover.ogg", "ays.ogg",
-                                  "menu_fx1.ogg", "goodwork.ogg", "click.ogg",    "lives.ogg"};
-
-// The 17 picture slots and 7 sounds loaded at start-up.
-const int startUpPictures = 17;
-const int startUpSounds = 7;
+// The picture slots and the sounds loaded at start-up.
+const int startUpPictures = static_cast<int>(manifestFiles("picture", "start").size());
+const int startUpSounds = static_cast<int>(manifestFiles("", "start").size()) - startUpPictures;
 
 Sprite* const pictureSlots[] = {
     &backgroundSprite, &blockSprite,     &cursorSprite,  &digitSprite,    &menuSprite,
@@ -149,9 +140,7 @@ void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt1
         else
             writeFile(folder + name, damage.contents(name, rng));
     };
-    for (const char* name : pictureNames)
-        place(name);
-    for (const char* name : soundNames)
+    for (const std::string& name : manifestFiles())
         place(name);
 }
 

@@ -18,55 +18,23 @@ import numpy as np
 from PIL import Image
 
 MEDIA = GENERATOR = None
+# Filled from tools/media/manifest.txt once the generator's folder is known.
+PICTURES = {}  # file: (width, height)
+SHEETS = []    # (file, frame size, frames the game draws)
+SOUNDS = {}    # file: (shortest, longest) in seconds
+MUSIC = ()     # the two looping tracks; the game-over tune rests at its end
 
-# file, (width, height)
-PICTURES = {
-    **{"back%d.jpg" % b: (800, 600) for b in range(1, 10)},
-    "klocki.png": (360, 40),
-    "kursor.png": (160, 40),
-    "cyfry.png": (320, 32),
-    "menu1.jpg": (258, 250),
-    "menu2.jpg": (258, 250),
-    "intro.jpg": (800, 600),
-    "credits.jpg": (800, 600),
-    "instrukcja.jpg": (800, 600),
-    "gameover.jpg": (800, 600),
-    "options.jpg": (800, 600),
-    "areyousure.png": (244, 110),
-    "goodwork.png": (512, 128),
-    "yes.png": (100, 64),
-    "no.png": (80, 64),
-    "str_l.png": (192, 64),
-    "str_r.png": (192, 64),
-    "fullscreen.jpg": (192, 64),
-}
 
-# file, frame size, frames the game draws
-SHEETS = [
-    ("klocki.png", (40, 40), range(9)),
-    ("kursor.png", (40, 40), range(4)),
-    ("cyfry.png", (32, 32), range(10)),
-    ("menu1.jpg", (258, 50), range(5)),
-    ("menu2.jpg", (258, 50), range(5)),
-    ("yes.png", (100, 32), range(2)),
-    ("no.png", (80, 32), range(2)),
-    ("str_l.png", (64, 64), range(3)),
-    ("str_r.png", (64, 64), range(3)),
-    ("fullscreen.jpg", (64, 64), range(1, 3)),
-]
-
-# file, shortest and longest length in seconds
-SOUNDS = {
-    "m1.ogg": (20, 40),
-    "m2.ogg": (20, 40),
-    "gameover.ogg": (4, 8),
-    "ays.ogg": (0.3, 1.5),
-    "menu_fx1.ogg": (0.05, 0.5),
-    "goodwork.ogg": (0.7, 2.0),
-    "click.ogg": (0.02, 0.15),
-    "lives.ogg": (0.5, 1.2),
-}
-MUSIC = ("m1.ogg", "m2.ogg")  # the two looping tracks
+def read_manifest(tools):
+    global PICTURES, SHEETS, SOUNDS, MUSIC
+    sys.path.insert(0, tools)
+    from media import manifest
+    entries = manifest.read()
+    PICTURES = {e.file: e.size for e in entries if e.kind == "picture"}
+    SHEETS = [(e.file, e.frame, range(e.frames[0], e.frames[1] + 1))
+              for e in entries if e.frame is not None]
+    SOUNDS = {e.file: e.size for e in entries if e.kind != "picture"}
+    MUSIC = tuple(manifest.files("music", "start", entries))
 
 
 def frame_box(picture_width, frame, n):
@@ -276,6 +244,7 @@ def main():
         print("usage: test_media.py BUILT_MEDIA_DIR GENERATOR_PATH")
         return 2
     MEDIA, GENERATOR = sys.argv[1], sys.argv[2]
+    read_manifest(os.path.dirname(os.path.abspath(GENERATOR)))
     tests = [(k, v) for k, v in globals().items() if k.startswith("test_") and callable(v)]
     passed = failed = 0
     for name, test in tests:
