@@ -37,21 +37,15 @@ SoundEffect wellDoneSound;
 SoundEffect clickSound;
 SoundEffect lifeLostSound;
 
-namespace {
-struct PictureSlot {
-    Sprite* sprite;
-    const char* file;
-};
-
-const PictureSlot pictures[] = {
-    {&backgroundSprite, "back1.jpg"},
+const PictureSlot pictureSlots[pictureSlotCount] = {
+    {&backgroundSprite, bandBackgroundFiles[1]},
     {&blockSprite, "klocki.png"},
     {&cursorSprite, "kursor.png"},
     {&digitSprite, "cyfry.png"},
     {&menuSprite, "menu1.jpg"},
     {&menuLitSprite, "menu2.jpg"},
     {&introSprite, "intro.jpg"},
-    {&creditsSprite, "credits.jpg"},
+    {&creditsSprite, creditsFile},
     {&gameOverSprite, "gameover.jpg"},
     {&optionsSprite, "options.jpg"},
     {&askSprite, "areyousure.png"},
@@ -63,16 +57,17 @@ const PictureSlot pictures[] = {
     {&fullscreenSprite, "fullscreen.jpg"},
 };
 
-struct EffectSlot {
-    SoundEffect* effect;
-    const char* file;
+const MusicSlot musicSlots[musicSlotCount] = {
+    {&menuMusic, menuTuneFile},
+    {&gameMusic, gameTuneFile},
 };
 
-const EffectSlot effects[] = {
+const EffectSlot effectSlots[effectSlotCount] = {
     {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
     {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
 };
 
+namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
 void useSquareFrames(Sprite& sprite, int size) {
     sprite.frame = makeFrameRect(0, size, 0, size);
@@ -126,21 +121,21 @@ void applyGeometry() {
 // thread it started a buffer of its own and all others one shared buffer.
 
 // Pictures read on a helper thread, in catalogue order.
-std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
-std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
+std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
+std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
 SDL_Thread* pictureReader = nullptr;
 
 int readPictures(void*) {
-    for (size_t i = 0; i < std::size(pictures); ++i)
-        preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
+    for (size_t i = 0; i < std::size(pictureSlots); ++i)
+        preparing[i].set_value(preparePicture(mediaDir, pictureSlots[i].file));
     return 0;
 }
 
-std::array<DecodedEffect, std::size(effects)> decodedEffects;
+std::array<DecodedEffect, std::size(effectSlots)> decodedEffects;
 
 int decodeEffects(void*) {
-    for (size_t i = 0; i < std::size(effects); ++i)
-        decodedEffects[i] = decodeSound(mediaDir, effects[i].file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i)
+        decodedEffects[i] = decodeSound(mediaDir, effectSlots[i].file);
     return 0;
 }
 
@@ -166,7 +161,7 @@ void waitFor(SDL_Thread*& helper) {
 void startReadingPictures() {
     if (pictureReader != nullptr)
         return;
-    for (size_t i = 0; i < std::size(pictures); ++i) {
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
         preparing[i] = std::promise<PreparedPicture>();
         prepared[i] = preparing[i].get_future();
     }
@@ -181,14 +176,14 @@ void startReadingPictures() {
 void loadAllAssets() {
     startReadingPictures();
     SDL_Thread* effectDecoder = startHelper(decodeEffects);
-    for (size_t i = 0; i < std::size(pictures); ++i)
-        uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
+    for (size_t i = 0; i < std::size(pictureSlots); ++i)
+        uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, prepared[i].get());
     waitFor(pictureReader);
     waitFor(effectDecoder);
-    loadMusic(menuMusic, mediaDir, "m1.ogg");
-    loadMusic(gameMusic, mediaDir, "m2.ogg");
-    for (size_t i = 0; i < std::size(effects); ++i)
-        adoptSound(*effects[i].effect, effects[i].file, decodedEffects[i]);
+    for (const MusicSlot& slot : musicSlots)
+        loadMusic(*slot.track, mediaDir, slot.file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i)
+        adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
     decodedEffects = {};
     applyGeometry();
 #if defined(__GLIBC__)

@@ -31,6 +31,41 @@ extern SoundEffect wellDoneSound;
 extern SoundEffect clickSound;
 extern SoundEffect lifeLostSound;
 
+// The file names the game loads by name while it runs, each also checked
+// against tools/media/manifest.txt by the tests.
+// The board background of each band, by the band's top value; top value 0
+// is the won game, which shows no board.
+const char* const bandBackgroundFiles[10] = {
+    nullptr,     "back1.jpg", "back2.jpg", "back3.jpg", "back4.jpg",
+    "back5.jpg", "back6.jpg", "back7.jpg", "back8.jpg", "back9.jpg",
+};
+const char* const creditsFile = "credits.jpg";
+const char* const instructionsFile = "instrukcja.jpg";
+const char* const menuTuneFile = "m1.ogg";
+const char* const gameTuneFile = "m2.ogg";
+const char* const gameOverTuneFile = "gameover.ogg";
+
+// The slots loaded at start-up and after every display rebuild, each with
+// its file, in the order they are loaded and logged.
+struct PictureSlot {
+    Sprite* sprite;
+    const char* file;
+};
+struct MusicSlot {
+    MusicTrack* track;
+    const char* file;
+};
+struct EffectSlot {
+    SoundEffect* effect;
+    const char* file;
+};
+const int pictureSlotCount = 17;
+const int musicSlotCount = 2;
+const int effectSlotCount = 5;
+extern const PictureSlot pictureSlots[pictureSlotCount];
+extern const MusicSlot musicSlots[musicSlotCount];
+extern const EffectSlot effectSlots[effectSlotCount];
+
 // Starts reading the catalogue's pictures from the media folder on a helper
 // thread; loadAllAssets, which must follow, uploads them. Without it,
 // loadAllAssets starts the reading itself.

@@ -14,5 +14,5 @@ void runCreditsScreen(float alpha) {
         return;
     screen = "intro";
     // The Credits entry relies on finding the credits picture here again.
-    loadSprite(creditsSprite, mediaDir, "credits.jpg");
+    loadSprite(creditsSprite, mediaDir, creditsFile);
 }

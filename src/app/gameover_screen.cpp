@@ -11,7 +11,7 @@ void runGameOverScreen() {
     if (!pollEvent() || !isLeftPress(lastEvent))
         return;
     haltMusic(menuMusic);
-    loadMusic(menuMusic, mediaDir, "m1.ogg");
+    loadMusic(menuMusic, mediaDir, menuTuneFile);
     playMusic(menuMusic);
     overlay = "";
     screen = "intro";

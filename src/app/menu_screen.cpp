@@ -16,7 +16,7 @@ void placeMenuItem(int i) {
 }
 
 void startGame() {
-    loadSprite(backgroundSprite, mediaDir, "back1.jpg");
+    loadSprite(backgroundSprite, mediaDir, bandBackgroundFiles[1]);
     haltMusic(menuMusic);
     playMusic(gameMusic);
     overlay = "";
@@ -63,7 +63,7 @@ void runMenuScreen() {
     case instructionsItem:
         screen = "credits";
         fadeAlpha = 0.0f;
-        loadSprite(creditsSprite, mediaDir, "instrukcja.jpg");
+        loadSprite(creditsSprite, mediaDir, instructionsFile);
         break;
     case creditsItem:
         screen = "credits";

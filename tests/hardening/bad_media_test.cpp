@@ -28,12 +28,6 @@ namespace {
 const int startUpPictures = static_cast<int>(manifestFiles("picture", "start").size());
 const int startUpSounds = static_cast<int>(manifestFiles("", "start").size()) - startUpPictures;
 
-Sprite* const pictureSlots[] = {
-    &backgroundSprite, &blockSprite,     &cursorSprite,  &digitSprite,    &menuSprite,
-    &menuLitSprite,    &introSprite,     &creditsSprite, &gameOverSprite, &optionsSprite,
-    &askSprite,        &wellDoneSprite,  &yesSprite,     &noSprite,       &arrowLeftSprite,
-    &arrowRightSprite, &fullscreenSprite};
-
 std::string fixture(const char* name) {
     return readFile(std::string(KALMORA_HARDENING_FIXTURES) + "/" + name);
 }
@@ -204,8 +198,8 @@ void visitEveryScreen() {
 
 // Pictures only: every load replaces a sound's handle, failed or not.
 void forgetPictures() {
-    for (Sprite* slot : pictureSlots)
-        *slot = Sprite{};
+    for (const PictureSlot& slot : pictureSlots)
+        *slot.sprite = Sprite{};
 }
 
 // One window and mixer for the whole run: SDL_Quit would close the audio
@@ -274,12 +268,12 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     case anyOutcome:
         break;
     }
-    for (Sprite* slot : pictureSlots) {
+    for (const PictureSlot& slot : pictureSlots) {
         // Whatever loaded is a real picture; whatever did not left the
         // empty slot as it was.
-        EXPECT_GE(slot->imageWidth, 0);
-        EXPECT_GE(slot->imageHeight, 0);
-        EXPECT_EQ(slot->textureId == 0, slot->imageWidth == 0) << damage.what;
+        EXPECT_GE(slot.sprite->imageWidth, 0);
+        EXPECT_GE(slot.sprite->imageHeight, 0);
+        EXPECT_EQ(slot.sprite->textureId == 0, slot.sprite->imageWidth == 0) << damage.what;
     }
 
     visitEveryScreen();
@@ -304,19 +298,19 @@ TEST(BadMediaReload, DamagedFilesLeaveThePicturesLoadedBefore) {
     const std::string media = mediaCase.folder;
     writeDamagedMedia(media, damages[4], rng); // every picture loads
     loadAllAssets();
-    Sprite before[17];
-    for (int i = 0; i < 17; ++i) {
-        ASSERT_NE(pictureSlots[i]->textureId, 0u) << i;
-        before[i] = *pictureSlots[i];
+    Sprite before[pictureSlotCount];
+    for (int i = 0; i < pictureSlotCount; ++i) {
+        ASSERT_NE(pictureSlots[i].sprite->textureId, 0u) << i;
+        before[i] = *pictureSlots[i].sprite;
     }
 
     std::filesystem::remove_all(media);
     writeDamagedMedia(media, damages[0], rng); // zero-byte files
     loadAllAssets();
-    for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(pictureSlots[i]->textureId, before[i].textureId) << i;
-        EXPECT_EQ(pictureSlots[i]->imageWidth, before[i].imageWidth) << i;
-        EXPECT_EQ(pictureSlots[i]->frame.right, before[i].frame.right) << i;
+    for (int i = 0; i < pictureSlotCount; ++i) {
+        EXPECT_EQ(pictureSlots[i].sprite->textureId, before[i].textureId) << i;
+        EXPECT_EQ(pictureSlots[i].sprite->imageWidth, before[i].imageWidth) << i;
+        EXPECT_EQ(pictureSlots[i].sprite->frame.right, before[i].frame.right) << i;
     }
     EXPECT_EQ(menuMusic.handle, nullptr);
     screen = "intro";

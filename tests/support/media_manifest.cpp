@@ -1,5 +1,7 @@
 #include "media_manifest.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,4 +61,13 @@ std::vector<std::string> manifestFiles(const std::string& kind, const std::strin
         if ((kind.empty() || entry.kind == kind) && (when.empty() || entry.when == when))
             files.push_back(entry.file);
     return files;
+}
+
+const MediaEntry& manifestEntry(const std::string& file) {
+    static const MediaEntry none;
+    for (const MediaEntry& entry : mediaManifest())
+        if (entry.file == file)
+            return entry;
+    ADD_FAILURE() << file << " is not in the media manifest";
+    return none;
 }
