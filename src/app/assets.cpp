@@ -8,6 +8,7 @@
 #endif
 
 #include "SDL_thread.h"
+#include "support/layout.h"
 #include "support/paths.h"
 
 Sprite backgroundSprite;
@@ -76,44 +77,45 @@ void useSquareFrames(Sprite& sprite, int size) {
     refreshTexCoords(sprite);
 }
 
+void placeAt(Sprite& sprite, int x, int y) {
+    sprite.x = static_cast<float>(x);
+    sprite.y = static_cast<float>(y);
+}
+
 // A button sheet: frame 0 plain, frame 1 highlighted, stacked downward.
-void placeButton(Sprite& sprite, int width, float x, float y) {
-    sprite.frame = makeFrameRect(0, width, 0, 32);
+void placeButton(Sprite& sprite, int width, int x, int y) {
+    sprite.frame = makeFrameRect(0, width, 0, buttonHeight);
     sprite.drawWidth = static_cast<float>(width);
-    sprite.drawHeight = 32.0f;
-    sprite.x = x;
-    sprite.y = y;
+    sprite.drawHeight = static_cast<float>(buttonHeight);
+    placeAt(sprite, x, y);
     refreshTexCoords(sprite);
 }
 
-// The five menu items are 50-pixel bands of one full-width strip.
+// The five menu items are bands of one full-width strip.
 void placeMenuStrip(Sprite& sprite) {
-    sprite.frame.bottom = 50;
-    sprite.drawHeight = 50.0f;
-    sprite.x = 271.0f;
+    sprite.frame.bottom = menuItemHeight;
+    sprite.drawHeight = static_cast<float>(menuItemHeight);
+    sprite.x = static_cast<float>(menuLeft);
     refreshTexCoords(sprite);
 }
 
 void applyGeometry() {
-    useSquareFrames(blockSprite, 40);
+    useSquareFrames(blockSprite, cellSize);
     blockSprite.x = blockSprite.y = 0.0f;
-    useSquareFrames(cursorSprite, 40);
+    useSquareFrames(cursorSprite, cellSize);
     cursorSprite.x = cursorSprite.y = 0.0f;
     useSquareFrames(digitSprite, 32);
     digitSprite.x = digitSprite.y = 0.0f;
     placeMenuStrip(menuSprite);
     placeMenuStrip(menuLitSprite);
-    askSprite.x = 278.0f;
-    askSprite.y = 236.0f;
-    wellDoneSprite.x = 144.0f;
-    wellDoneSprite.y = 236.0f;
-    placeButton(yesSprite, 100, 290.0f, 300.0f);
-    placeButton(noSprite, 80, 420.0f, 300.0f);
-    useSquareFrames(arrowLeftSprite, 64);
-    useSquareFrames(arrowRightSprite, 64);
-    useSquareFrames(fullscreenSprite, 64);
-    fullscreenSprite.x = 384.0f;
-    fullscreenSprite.y = 445.0f;
+    placeAt(askSprite, askLeft, askTop);
+    placeAt(wellDoneSprite, bannerLeft, bannerTop);
+    placeButton(yesSprite, yesWidth, yesLeft, yesTop);
+    placeButton(noSprite, noWidth, noLeft, noTop);
+    useSquareFrames(arrowLeftSprite, arrowSize);
+    useSquareFrames(arrowRightSprite, arrowSize);
+    useSquareFrames(fullscreenSprite, switchSize);
+    placeAt(fullscreenSprite, switchLeft, switchTop);
 }
 
 // The helpers below are SDL threads rather than std::threads so that SDL

@@ -11,6 +11,7 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
+#include "support/layout.h"
 
 namespace {
 const char* const caption = "Kalmora";
@@ -33,7 +34,7 @@ void startUp(const char* programPath) {
     // Setting up the display keeps this thread busy for most of start-up;
     // the pictures are read meanwhile.
     startReadingPictures();
-    initDisplay(caption, 800, 600, fullscreenSetting);
+    initDisplay(caption, windowWidth, windowHeight, fullscreenSetting);
     loadAllAssets();
     screen = "intro";
     overlay = "";

@@ -2,17 +2,16 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "support/layout.h"
 
 namespace {
 const int itemCount = 5;
-const float firstItemTop = 259.0f;
-const float itemHeight = 50.0f;
 
 enum MenuItem { noItem, newGameItem, optionsItem, instructionsItem, creditsItem, exitItem };
 
 // Both strips move together so the lit frame lands on the unlit one.
 void placeMenuItem(int i) {
-    menuSprite.y = menuLitSprite.y = firstItemTop + itemHeight * static_cast<float>(i);
+    menuSprite.y = menuLitSprite.y = static_cast<float>(menuTop + menuItemHeight * i);
 }
 
 void startGame() {

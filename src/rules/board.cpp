@@ -32,8 +32,6 @@ int32_t cellX = 0;
 int32_t cellY = 0;
 
 namespace {
-const int pickTop = 52;
-
 // The five cells of a move: centre, right, below, left, above.
 const int crossDx[5] = {0, 1, 0, -1, 0};
 const int crossDy[5] = {0, 0, 1, 0, -1};

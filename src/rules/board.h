@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "support/layout.h"
+
 const int boardSize = 14;
 const int playSize = 12;
 
@@ -40,11 +42,7 @@ void pickCell();
 // the drawn rows, so a cell's top pixel row belongs to the row above it.
 int pickColumn(int pointerX);
 int pickRow(int pointerY);
-// Top-left window pixel at which play-area cell (c, r) is drawn: a 40-pixel
-// cell and a 2-pixel gap.
-const int cellPitch = 42;
-const int boardLeft = 89;
-const int drawTop = 51;
+// Top-left window pixel at which play-area cell (c, r) is drawn.
 inline float cellLeft(int column) {
     return static_cast<float>(boardLeft + cellPitch * column);
 }

@@ -8,13 +8,13 @@
 #include "app/screens.h"
 #include "rules/level_tables.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-// Items are 50 pixels tall from y = 259, their boxes open at the edges.
 int itemCentreY(int item) {
-    return 284 + 50 * item;
+    return menuTop + menuItemHeight * item + menuItemHeight / 2;
 }
-const int itemCentreX = 400;
+const int itemCentreX = menuLeft + menuWidth / 2;
 
 using MenuScreenTest = ScreenTest;
 

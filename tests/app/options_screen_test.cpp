@@ -9,14 +9,15 @@
 #include "app/assets.h"
 #include "app/screens.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-// Centres of the controls; the arrows sit 64 pixels square at x 330 and 460
-// on the rows y 239 and 339, the display switch at (384, 445).
-const int downX = 362, upX = 492;
-const int startRowY = 271, livesRowY = 371;
-const int switchX = 416, switchY = 477;
-const int backX = 700, backY = 565;
+// Centres of the controls.
+const int downX = leftArrowX + arrowSize / 2, upX = rightArrowX + arrowSize / 2;
+const int startRowY = startLevelRow + arrowSize / 2, livesRowY = livesRow + arrowSize / 2;
+const int switchX = switchLeft + switchSize / 2, switchY = switchTop + switchSize / 2;
+const int backX = (backArea.left + backArea.right) / 2,
+          backY = (backArea.top + backArea.bottom) / 2;
 
 class OptionsScreenTest : public ScreenTest {
   protected:

@@ -282,8 +282,9 @@ struct Driver {
             for (int y = 1; y <= playSize; ++y) {
                 if (presses[x][y] == 0)
                     continue;
-                plan.push_back(
-                    {moveTo, 89 + 42 * (x - 1) + 1 + below(40), 53 + 42 * (y - 1) + below(40)});
+                // A random point of the square the cell picks.
+                const Point centre = cellCentre(x - 1, y - 1);
+                plan.push_back({moveTo, centre.x - 19 + below(40), centre.y - 18 + below(40)});
                 for (int i = 0; i < presses[x][y]; ++i)
                     plan.push_back({leftPress, 0, 0});
             }

@@ -8,6 +8,7 @@ cols = (texture width // frame width) and the texture width is the picture
 width rounded up to a power of two; every sheet is checked against that rule.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -213,6 +214,51 @@ def test_music_loops_without_a_seam():
 def test_game_over_tune_rests_before_it_repeats():
     x = decode("gameover.ogg")
     assert rms(x[-int(0.3 * 44100):]) < 0.05 * rms(x), "gameover.ogg runs straight into its repeat"
+
+
+# -- the screen layout -----------------------------------------------------------
+def _layout_header():
+    """The constants of src/support/layout.h: name to int, or to the four
+    ints of a ScreenBox."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(GENERATOR)))
+    with open(os.path.join(root, "src", "support", "layout.h")) as header:
+        text = header.read()
+    values = {name: int(value) for name, value in re.findall(r"const int (\w+) = (-?\d+);", text)}
+    for name, box in re.findall(r"const ScreenBox (\w+) = \{([^}]*)\};", text):
+        values[name] = tuple(int(v) for v in box.split(","))
+    return values
+
+
+def test_generator_layout_mirrors_the_games():
+    """tools/media/layout.py places the pictures' panels and labels where the
+    game draws and hit-tests; every constant of the game's layout header has
+    its mirror there."""
+    from media import layout as L
+    mirror = {
+        "windowWidth": L.WINDOW[0], "windowHeight": L.WINDOW[1],
+        "cellSize": L.CELL, "cellPitch": L.CELL_STEP, "boardLeft": L.BOARD_X, "drawTop": L.BOARD_Y,
+        "pickTop": L.BOARD_Y + 1,
+        "counterLeft": L.COUNTER_X, "levelCounterTop": L.COUNTER_YS["Level"],
+        "movesCounterTop": L.COUNTER_YS["Moves"], "livesCounterTop": L.COUNTER_YS["Lives"],
+        "quitArea": L.QUIT_BOX,
+        "menuLeft": L.MENU_X, "menuTop": L.MENU_Y, "menuWidth": L.MENU_W, "menuItemHeight": L.MENU_ITEM_H,
+        "arrowSize": L.ARROW, "leftArrowX": L.ARROW_LEFT_X, "rightArrowX": L.ARROW_RIGHT_X,
+        "startLevelRow": L.OPTION_ROWS["Start level"], "livesRow": L.OPTION_ROWS["Lives"],
+        "optionCounterLeft": L.OPTION_COUNTER_X, "optionCounterDrop": L.OPTION_COUNTER_DY,
+        "switchLeft": L.SWITCH_BOX[0], "switchTop": L.SWITCH_BOX[1],
+        "switchSize": L.SWITCH_BOX[2] - L.SWITCH_BOX[0], "backArea": L.BACK_BOX,
+        "askLeft": L.ASK_AT[0], "askTop": L.ASK_AT[1], "buttonHeight": L.YES_SIZE[1],
+        "yesLeft": L.YES_AT[0], "yesTop": L.YES_AT[1], "yesWidth": L.YES_SIZE[0],
+        "noLeft": L.NO_AT[0], "noTop": L.NO_AT[1], "noWidth": L.NO_SIZE[0],
+        "bannerLeft": L.BANNER_AT[0], "bannerTop": L.BANNER_AT[1],
+    }
+    game = _layout_header()
+    assert set(game) == set(mirror), "not mirrored: %s; mirrored but gone: %s" % (
+        sorted(set(game) - set(mirror)), sorted(set(mirror) - set(game)))
+    wrong = {name: (game[name], mirror[name]) for name in game if game[name] != mirror[name]}
+    assert not wrong, "game and generator disagree (game, generator): %s" % wrong
+    assert L.SWITCH_BOX[3] - L.SWITCH_BOX[1] == game["switchSize"], "the switch is not square"
+    assert L.NO_SIZE[1] == game["buttonHeight"], "the buttons differ in height"
 
 
 # -- the generator ---------------------------------------------------------------
