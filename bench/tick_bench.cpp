@@ -33,9 +33,14 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "events.h"
+#include "render/display.h"
 #include "render/gl.h"
 #include "render/sprite.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 // ---- Allocation counting ------------------------------------------------
 // glibc's allocator stays underneath; these wrappers count the calls made on

@@ -3,6 +3,8 @@
 #include "app/frame.h"
 #include "app/screens.h"
 #include "render/gl.h"
+#include "render/sprite.h"
+#include "support/paths.h"
 
 // Shows whatever creditsSprite holds: the credits, or the instructions the
 // menu loaded into it.

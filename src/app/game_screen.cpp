@@ -3,6 +3,10 @@
 #include "app/frame.h"
 #include "app/screens.h"
 #include "render/counter.h"
+#include "render/sprite.h"
+#include "rules/board.h"
+#include "rules/progress.h"
+#include "sound/sound.h"
 #include "support/layout.h"
 
 namespace {

@@ -2,6 +2,9 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "render/sprite.h"
+#include "sound/sound.h"
+#include "support/paths.h"
 
 // Only a left press counts here: window close and pointer motion are taken
 // from the queue and dropped.

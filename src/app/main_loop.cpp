@@ -6,12 +6,18 @@
 #include <malloc.h>
 #endif
 
+#include "SDL.h"
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
+#include "render/display.h"
+#include "render/focus_watch.h"
+#include "sound/sound.h"
 #include "support/layout.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 namespace {
 const char* const caption = "Kalmora";

@@ -2,7 +2,11 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "render/sprite.h"
+#include "rules/progress.h"
+#include "sound/sound.h"
 #include "support/layout.h"
+#include "support/paths.h"
 
 namespace {
 const int itemCount = 5;

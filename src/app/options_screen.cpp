@@ -4,7 +4,9 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "render/sprite.h"
 #include "support/layout.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "support/paths.h"
 
 namespace {
 bool writeAll(std::FILE* file, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "sound/sound.h"
+#include "support/paths.h"
 
 int32_t level = 0;
 int32_t lives = 0;

@@ -18,7 +18,10 @@
 #include "close_mixer.h"
 #include "media_manifest.h"
 #include "program_state.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 #include "test_window.h"
 

@@ -9,6 +9,8 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "rules/board.h"
+#include "rules/progress.h"
 #include "screen_driver.h"
 
 namespace {

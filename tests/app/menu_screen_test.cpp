@@ -6,7 +6,9 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 #include "screen_driver.h"
 #include "support/layout.h"
 

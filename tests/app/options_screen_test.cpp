@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "render/display.h"
 #include "screen_driver.h"
 #include "support/layout.h"
 

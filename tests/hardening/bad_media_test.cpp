@@ -16,6 +16,8 @@
 #include "events.h"
 #include "media_manifest.h"
 #include "program_state.h"
+#include "rules/progress.h"
+#include "support/paths.h"
 #include "test_window.h"
 #include "text.h"
 

@@ -27,8 +27,12 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "events.h"
+#include "render/display.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 #include "stand_in_media.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 
 namespace {

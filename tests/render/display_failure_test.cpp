@@ -10,6 +10,8 @@
 #include "app/main_loop.h"
 #include "close_mixer.h"
 #include "program_state.h"
+#include "render/display.h"
+#include "support/log.h"
 #include "temp_folder.h"
 
 namespace {

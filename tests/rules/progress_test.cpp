@@ -14,6 +14,8 @@
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 #include "text.h"
 

@@ -1,7 +1,5 @@
 #include "media_manifest.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,10 +62,8 @@ std::vector<std::string> manifestFiles(const std::string& kind, const std::strin
 }
 
 const MediaEntry& manifestEntry(const std::string& file) {
-    static const MediaEntry none;
     for (const MediaEntry& entry : mediaManifest())
         if (entry.file == file)
             return entry;
-    ADD_FAILURE() << file << " is not in the media manifest";
-    return none;
+    giveUp(file + " is not listed");
 }

@@ -22,6 +22,5 @@ const std::vector<MediaEntry>& mediaManifest();
 // File names in manifest order, of one kind and load time when given.
 std::vector<std::string> manifestFiles(const std::string& kind = "", const std::string& when = "");
 
-// The entry of `file`; a file the manifest does not list fails the test
-// that asks and yields an empty entry.
+// The entry of `file`; a file the manifest does not list stops the program.
 const MediaEntry& manifestEntry(const std::string& file);

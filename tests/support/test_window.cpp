@@ -5,7 +5,11 @@
 #include "app/app_state.h"
 #include "close_mixer.h"
 #include "program_state.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "sound/sound.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 #ifndef KALMORA_BUILT_MEDIA
 #define KALMORA_BUILT_MEDIA ""
