@@ -25,6 +25,7 @@
 
 #include "app/app_state.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 
 Board board;
 int32_t movesLeft = 0;

@@ -3,7 +3,8 @@
 // The board is 14 by 14, indexed [column][row]. The 12 by 12 play area is
 // 1..12 on both axes; the ring around it is never drawn or pressed, but a
 // move at an edge cell changes its outward neighbour there, and the ring
-// counts in the solved test.
+// counts in the solved test. The moves and the deal read the top value and
+// scramble count of the current `level`, which belongs to the progress.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,6 @@ extern Board board;
 extern int32_t movesLeft; // presses left on this board; -1 once overdrawn
 extern int32_t cellX;     // play-area column and row under the pointer; they
 extern int32_t cellY;     // may exceed 11 right of or below the board
-extern int32_t level;     // read for the top value and scramble count
 
 void clearBoard();
 // The player's move at board coordinates 1..12: costs one from the budget,

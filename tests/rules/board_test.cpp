@@ -8,6 +8,7 @@
 #include "program_state.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 
 namespace {
 using model::Cell;
