@@ -14,7 +14,6 @@
 Sprite backgroundSprite;
 Sprite blockSprite;
 Sprite cursorSprite;
-Sprite digitSprite;
 Sprite menuSprite;
 Sprite menuLitSprite;
 Sprite introSprite;

@@ -1,13 +1,14 @@
 // The 24 pictures, tracks and effects of the game, each in its own slot.
 #pragma once
 
+#include "render/counter.h"
 #include "render/sprite.h"
 #include "sound/sound.h"
 
 extern Sprite backgroundSprite;
 extern Sprite blockSprite;
 extern Sprite cursorSprite;
-extern Sprite digitSprite;
+// digitSprite, the fourth slot, is declared with the counters.
 extern Sprite menuSprite;
 extern Sprite menuLitSprite;
 extern Sprite introSprite;
