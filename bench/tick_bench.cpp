@@ -466,7 +466,8 @@ void measureStartUp(const std::string& media) {
     startReadingPictures();
     report("log, settings, audio defaults");
     initDisplay("Kalmora", 800, 600, fullscreenSetting);
-    report("initDisplay (pictures read meanwhile)");
+    openAudio();
+    report("initDisplay, openAudio (pictures read meanwhile)");
     loadAllAssets();
     report("loadAllAssets");
     screen = "intro";

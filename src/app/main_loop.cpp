@@ -41,6 +41,7 @@ void startUp(const char* programPath) {
     // the pictures are read meanwhile.
     startReadingPictures();
     initDisplay(caption, windowWidth, windowHeight, fullscreenSetting);
+    openAudio();
     loadAllAssets();
     screen = "intro";
     overlay = "";

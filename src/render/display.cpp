@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include "SDL.h"
-#include "SDL_mixer.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
 #include "support/log.h"
@@ -86,14 +85,6 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     } else {
         logStream << "SDL video initialize OK\n";
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        const std::string error = SDL_GetError();
-        logStream << "Unable initialize SDL audio\n" << error;
-    } else {
-        logStream << "SDL audio initialize OK\n";
-    }
-    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
-
     if (displayUsable())
         takeUpNewContext();
 }

@@ -73,6 +73,16 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
         Mix_HaltChannel(-1);
 }
 
+void openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        const std::string error = SDL_GetError();
+        logStream << "Unable initialize SDL audio\n" << error;
+    } else {
+        logStream << "SDL audio initialize OK\n";
+    }
+    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
+}
+
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     Mix_Music* replaced = track.handle;
     track.handle = Mix_LoadMUS(filePath(folder, file).c_str());

@@ -31,6 +31,7 @@ TestWindow::TestWindow(bool withMedia) {
     openLog();
     configureAudio(0, 0, 128, 128);
     initDisplay("Kalmora", 800, 600, 0);
+    openAudio();
 }
 
 TestWindow::~TestWindow() {
