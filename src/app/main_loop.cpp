@@ -77,8 +77,7 @@ void runTick() {
 void runMainLoop() {
     while (running) {
         runTick();
-        SDL_Delay(timeUntil(nextTick));
-        nextTick += tickLength;
+        SDL_Delay(scheduleNextTick(nextTick));
     }
 }
 
