@@ -22,4 +22,6 @@ void counterDigits(int value, int digits[3]);
 // Draws the counter with its hundreds digit's top-left corner at (x, y).
 void drawCounter(int value, float x, float y);
 
+// Plain decimal text, no padding. Part of the rendering kit's interface
+// though no screen calls it: every number on screen is a counter.
 std::string numberToText(int value);

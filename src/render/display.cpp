@@ -71,6 +71,9 @@ void initDisplay(const char* caption, int width, int height, int fullscreen) {
     screenHeight = height;
     ++displayGeneration;
 
+    // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
+    // video subsystem by itself when it is not running, so the log reports
+    // the mode first and SDL_Init then finds the subsystem up.
     if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
         logStream << "Video initialize OK\n";
     } else {
@@ -93,6 +96,11 @@ void resetVideoMode(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
     ++displayGeneration;
+    // Shut first so the rebuild gets a new window and OpenGL context rather
+    // than the old ones reset: it runs when the X server may have dropped
+    // the context (focus_watch.h) or to switch between window and
+    // fullscreen. Setting the mode starts the subsystem again, as at
+    // start-up.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen));
     SDL_WM_SetCaption(caption, nullptr);

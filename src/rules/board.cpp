@@ -68,6 +68,9 @@ void scrambleBoard() {
         const int x = std::rand() % playSize + 1;
         const int y = std::rand() % playSize + 1;
         scrambleCell(x, y);
+        // Set here rather than once after the loop: a count of 0 (level 140
+        // and up, where a won game lands) must leave movesLeft as the last
+        // board left it.
         movesLeft = count;
     }
 }

@@ -129,6 +129,8 @@ void playMusic(MusicTrack& track) {
     Mix_VolumeMusic(musicVolume);
 }
 
+// The track is not read: SDL_mixer has one music stream, and halting stops
+// whatever plays on it. The parameter mirrors playMusic.
 void haltMusic(MusicTrack&) {
     Mix_HaltMusic();
     playingMusic = nullptr;
@@ -141,6 +143,8 @@ void playSound(SoundEffect& effect, int channel, int loops) {
     Mix_Volume(channel, soundVolume);
 }
 
+// The effect is not read: the channel is halted whatever sounds on it. The
+// parameter mirrors playSound.
 void haltSound(SoundEffect&, int channel) {
     Mix_HaltChannel(channel);
 }

@@ -28,6 +28,9 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
 // leaves the game silent.
 void openAudio();
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
+// Loads one effect on this thread. The catalogue loads in two halves
+// (below) and no screen loads an effect by itself; kept as the plain form
+// of the sound kit's interface, which the benchmarks time.
 void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
 // loadSound in two halves. Decoding needs the mixer open but touches no
 // shared state, so another thread may do it; adopting logs and replaces
