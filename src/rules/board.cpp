@@ -17,7 +17,9 @@
 // edge cell, and the solved test looks at it too. Whether clearing the 144
 // visible cells always clears the ring depends on T + 1: for top values 1,
 // 3, 6 and 7 it does; for 2, 4, 5, 8 and 9 some press patterns empty every
-// visible cell yet leave the ring non-zero. Such boards look solved but are
+// visible cell yet leave the ring non-zero. (The map from presses to visible
+// cells has full rank 144 modulo 2 and 7 but only 138 modulo 3 and 5;
+// board_test.cpp derives this.) Such boards look solved but are
 // not, which is why the ring must be kept rather than clipped away.
 #include "rules/board.h"
 
