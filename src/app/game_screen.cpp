@@ -10,10 +10,6 @@
 #include "support/layout.h"
 
 namespace {
-bool inPlayArea(int column, int row) {
-    return column >= 0 && column < playSize && row >= 0 && row < playSize;
-}
-
 // Steps of 0.2 in float arithmetic never fall below their decimal values, so
 // the 20th step lands just above 4.0 and wraps: frames 0..3, five ticks each.
 void advanceCursorPhase() {

@@ -19,10 +19,6 @@
 #include "support/log.h"
 #include "support/paths.h"
 
-namespace {
-const char* const caption = "Kalmora";
-}
-
 void startUp(const char* programPath) {
 #if defined(__GLIBC__)
     // One heap for all threads. glibc would give the helpers that read the
@@ -40,7 +36,7 @@ void startUp(const char* programPath) {
     // Setting up the display keeps this thread busy for most of start-up;
     // the pictures are read meanwhile.
     startReadingPictures();
-    initDisplay(caption, windowWidth, windowHeight, fullscreenSetting);
+    initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting);
     openAudio();
     loadAllAssets();
     screen = "intro";
@@ -69,7 +65,7 @@ void runTick() {
     if (displayUsable())
         SDL_GL_SwapBuffers();
     if (checkFocusRegained() == 1) {
-        resetVideoMode(caption, 1);
+        resetVideoMode(windowCaption, 1);
         loadAllAssets();
     }
 }

@@ -1,6 +1,9 @@
 // Start-up, the fixed-rate main loop and shutdown.
 #pragma once
 
+// Set at start-up and again with every display rebuild.
+const char* const windowCaption = "Kalmora";
+
 // Everything before the first tick, in its fixed order.
 void startUp(const char* programPath);
 // One tick: the screen handlers in the order intro, game, gameover, credits,

@@ -39,12 +39,11 @@ void drawMenuBackdrop() {
 }
 
 void runMenuScreen() {
-    beginFrame();
-    drawSprite(introSprite);
+    drawMenuBackdrop();
+    // The lit frame of the item under the pointer goes over its unlit one.
     int hoveredItem = noItem;
     for (int i = 0; i < itemCount; ++i) {
         placeMenuItem(i);
-        drawFrame(menuSprite, i);
         if (pointInSprite(menuSprite, mouseX, mouseY)) {
             drawFrame(menuLitSprite, i);
             hoveredItem = i + 1;

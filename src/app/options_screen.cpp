@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/frame.h"
+#include "app/main_loop.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
@@ -37,7 +38,7 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        resetVideoMode("Kalmora", fullscreenSetting);
+        resetVideoMode(windowCaption, fullscreenSetting);
         loadAllAssets();
     }
 }

@@ -34,6 +34,11 @@ void scrambleCell(int x, int y);
 // Deals the level's scramble on top of whatever the board holds.
 void scrambleBoard();
 bool boardSolved();
+// Whether play-area column and row (0..11 each) name a cell of the board;
+// the picked cell lies outside right of or below it.
+inline bool inPlayArea(int column, int row) {
+    return column >= 0 && column < playSize && row >= 0 && row < playSize;
+}
 // Highlights the cell under (mouseX, mouseY); left of or above the board the
 // old highlight stays.
 void pickCell();

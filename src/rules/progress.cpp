@@ -35,7 +35,7 @@ void startNewGame() {
 
 void handleBoardClick() {
     pickCell();
-    if (cellX >= 0 && cellX < playSize && cellY >= 0 && cellY < playSize)
+    if (inPlayArea(cellX, cellY))
         pressCell(cellX + 1, cellY + 1);
     // Both tests run on every click, even one that pressed nothing, and the
     // press that overdraws the budget may also be the one that solves it.
