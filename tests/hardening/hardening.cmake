@@ -26,6 +26,3 @@ target_compile_definitions(bad_media_tests PRIVATE
   KALMORA_HARDENING_FIXTURES="${hardening_dir}/fixtures")
 
 kalmora_test(settings_durability_tests SOURCES ${hardening_dir}/settings_durability_test.cpp)
-
-# The benchmark programs (bench/) build with the tests, on demand only.
-include(${PROJECT_SOURCE_DIR}/bench/bench.cmake)
