@@ -243,8 +243,9 @@ TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
 TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
     TempFolder folder;
     const std::vector<std::string> log = lines(startUpIn(folder));
-    ASSERT_EQ(log.size(), 4u + 24u);
-    for (size_t i = 0; i < 17; ++i)
+    const size_t slots = pictureSlotCount + musicSlotCount + effectSlotCount;
+    ASSERT_EQ(log.size(), 4u + slots);
+    for (size_t i = 0; i < pictureSlotCount; ++i)
         EXPECT_EQ(log[4 + i], std::string("Texture ") + pictureSlots[i].file + " ERROR");
     std::vector<std::string> soundLoads;
     for (const MusicSlot& slot : musicSlots)
@@ -252,7 +253,7 @@ TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
     for (const EffectSlot& slot : effectSlots)
         soundLoads.push_back(std::string("Mix_LoadWAV ") + slot.file + " ");
     for (size_t i = 0; i < soundLoads.size(); ++i) {
-        const std::string& line = log[21 + i];
+        const std::string& line = log[4 + pictureSlotCount + i];
         EXPECT_EQ(line.rfind(soundLoads[i], 0), 0u) << line;
         EXPECT_GT(line.size(), soundLoads[i].size()) << "no SDL error text: " << line;
         EXPECT_NE(line, soundLoads[i] + "OK");

@@ -783,9 +783,10 @@ def missing_media(suite):
     names = PICTURES + MUSIC + EFFECTS
     expect(log[:4] == START_LINES and len(log) == 4 + len(names),
            "unexpected log:\n%s" % "\n".join(log))
-    expect(log[4:21] == ["Texture %s ERROR" % name for name in PICTURES],
-           "unexpected picture lines:\n%s" % "\n".join(log[4:21]))
-    for line, name in zip(log[21:], MUSIC + EFFECTS):
+    sounds_from = 4 + len(PICTURES)
+    expect(log[4:sounds_from] == ["Texture %s ERROR" % name for name in PICTURES],
+           "unexpected picture lines:\n%s" % "\n".join(log[4:sounds_from]))
+    for line, name in zip(log[sounds_from:], MUSIC + EFFECTS):
         kind = "Mix_LoadMUS" if name in MUSIC else "Mix_LoadWAV"
         expect(line.startswith("%s %s " % (kind, name)) and line != "%s %s OK" % (kind, name),
                "not a failure line for %s: %r" % (name, line))
