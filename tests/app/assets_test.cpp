@@ -20,6 +20,7 @@
 #include "program_state.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "support/layout.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "temp_folder.h"
@@ -92,19 +93,20 @@ const Geometry geometry[] = {
     {&blockSprite, "block", 40, 40, 40, 40, 0, 0},
     {&cursorSprite, "cursor", 40, 40, 40, 40, 0, 0},
     {&digitSprite, "digit", 32, 32, 32, 32, 0, 0},
-    {&menuSprite, "menu", whole, 50, whole, 50, 271, 0},
-    {&menuLitSprite, "menuLit", whole, 50, whole, 50, 271, 0},
+    {&menuSprite, "menu", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
+    {&menuLitSprite, "menuLit", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
     {&introSprite, "intro", whole, whole, whole, whole, 0, 0},
     {&creditsSprite, "credits", whole, whole, whole, whole, 0, 0},
     {&gameOverSprite, "gameOver", whole, whole, whole, whole, 0, 0},
     {&optionsSprite, "options", whole, whole, whole, whole, 0, 0},
-    {&askSprite, "ask", whole, whole, whole, whole, 278, 236},
-    {&wellDoneSprite, "wellDone", whole, whole, whole, whole, 144, 236},
-    {&yesSprite, "yes", 100, 32, 100, 32, 290, 300},
-    {&noSprite, "no", 80, 32, 80, 32, 420, 300},
+    {&askSprite, "ask", whole, whole, whole, whole, askLeft, askTop},
+    {&wellDoneSprite, "wellDone", whole, whole, whole, whole, bannerLeft, bannerTop},
+    {&yesSprite, "yes", yesWidth, buttonHeight, yesWidth, buttonHeight, yesLeft, yesTop},
+    {&noSprite, "no", noWidth, buttonHeight, noWidth, buttonHeight, noLeft, noTop},
     {&arrowLeftSprite, "arrowLeft", 64, 64, 64, 64, 0, 0},
     {&arrowRightSprite, "arrowRight", 64, 64, 64, 64, 0, 0},
-    {&fullscreenSprite, "fullscreen", 64, 64, 64, 64, 384, 445},
+    {&fullscreenSprite, "fullscreen", switchSize, switchSize, switchSize, switchSize, switchLeft,
+     switchTop},
 };
 
 void expectCatalogueGeometry() {

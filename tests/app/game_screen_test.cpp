@@ -238,9 +238,9 @@ TEST_F(GameScreenTest, TheCountersShowLevelMovesAndLives) {
         movesLeft = c.moves;
         lives = c.lives;
         runGameScreen();
-        expectCounter(c.levelShown, 648, 75, background);
-        expectCounter(c.movesShown, 648, 215, background);
-        expectCounter(c.livesShown, 648, 355, background);
+        expectCounter(c.levelShown, counterLeft, levelCounterTop, background);
+        expectCounter(c.movesShown, counterLeft, movesCounterTop, background);
+        expectCounter(c.livesShown, counterLeft, livesCounterTop, background);
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(MenuScreenTest, TheItemUnderThePointerIsDrawnLit) {
         runTicks(1);
         // The tick drew before it took the motion; the next frame shows it.
         runMenuScreen();
-        const Picture strip = readWindow(271, 259, 258, 250);
+        const Picture strip = readWindow(menuLeft, menuTop, menuWidth, 5 * menuItemHeight);
         for (int item = 0; item < 5; ++item) {
             // The strip pictures hold the five items top to bottom.
             const int top = 50 * item + 2;

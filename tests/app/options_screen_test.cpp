@@ -180,10 +180,10 @@ TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {
         int clearLeft, clearWidth; // within the 64-pixel frame
         bool lit;
     };
-    const Arrow arrows[] = {{"str_l.png", 330, 239, 2, 40, false},
-                            {"str_r.png", 460, 239, 14, 48, true},
-                            {"str_l.png", 330, 339, 2, 40, false},
-                            {"str_r.png", 460, 339, 14, 48, false}};
+    const Arrow arrows[] = {{"str_l.png", leftArrowX, startLevelRow, 2, 40, false},
+                            {"str_r.png", rightArrowX, startLevelRow, 14, 48, true},
+                            {"str_l.png", leftArrowX, livesRow, 2, 40, false},
+                            {"str_r.png", rightArrowX, livesRow, 14, 48, false}};
     for (const Arrow& a : arrows) {
         const Picture sheet = loadPicture(a.sheet);
         const Picture under = crop(page, a.x + a.clearLeft, a.y + 2, a.clearWidth, 60);
@@ -196,8 +196,8 @@ TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {
         EXPECT_EQ(whichLook(shown, looks), a.lit ? 1 : 0)
             << a.sheet << " at " << a.x << ", " << a.y;
     }
-    expectCounter("007", 375, 250, page);
-    expectCounter("003", 375, 350, page);
+    expectCounter("007", optionCounterLeft, startLevelRow + optionCounterDrop, page);
+    expectCounter("003", optionCounterLeft, livesRow + optionCounterDrop, page);
 
     const Picture switchSheet = loadPicture("fullscreen.jpg");
     const std::vector<Picture> switchLooks = {
