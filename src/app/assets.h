@@ -32,8 +32,9 @@ extern SoundEffect wellDoneSound;
 extern SoundEffect clickSound;
 extern SoundEffect lifeLostSound;
 
-// The file names the game loads by name while it runs, each also checked
-// against tools/media/manifest.txt by the tests.
+// File names the game loads by name while it runs. These and the files of
+// the slots below are held to tools/media/manifest.txt by a test.
+
 // The board background of each band, by the band's top value; top value 0
 // is the won game, which shows no board.
 const char* const bandBackgroundFiles[10] = {
