@@ -494,7 +494,7 @@ void measureStartUp(const std::string& media) {
         std::printf("  %-16s %9.2f ms %9.2f ms %5dx%-5d\n", name, read, upload, sprite.imageWidth,
                     sprite.imageHeight);
     }
-    std::printf("  %-16s %9.2f ms %9.2f ms\n", "all 17", reading, uploading);
+    std::printf("  all %-12d %9.2f ms %9.2f ms\n", pictureSlotCount, reading, uploading);
     double effects = 0.0;
     for (const EffectSlot& slot : effectSlots) {
         SoundEffect effect{};

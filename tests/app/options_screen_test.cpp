@@ -132,7 +132,9 @@ TEST_F(OptionsScreenTest, ADoubleToggleStillRebuildsTheDisplayOnBack) {
     EXPECT_EQ(videoModeChanged, 0);
     EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n");
     EXPECT_EQ(displayGeneration, generationBefore + 1);
-    EXPECT_EQ(assetLines(window.log()) - loadsBefore, 24) << "the whole catalogue reloaded";
+    EXPECT_EQ(assetLines(window.log()) - loadsBefore,
+              pictureSlotCount + musicSlotCount + effectSlotCount)
+        << "the whole catalogue reloaded";
 }
 
 TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
