@@ -1,7 +1,11 @@
 # Benchmark programs, built by `cmake --build <build> --target bench` and
 # run by bench/run.sh. None of them is part of the game or of the tests.
 set(bench_dir ${PROJECT_SOURCE_DIR}/bench)
-find_package(X11 REQUIRED)
+find_package(X11)
+if(NOT X11_FOUND)
+  message(STATUS "The benchmarks need X11's headers (libx11-dev); not configured")
+  return()
+endif()
 
 add_executable(kalmora_bare_window EXCLUDE_FROM_ALL ${bench_dir}/bare_window.cpp)
 target_link_libraries(kalmora_bare_window PRIVATE SDL::SDL OpenGL::GL)

@@ -33,9 +33,14 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "events.h"
+#include "render/display.h"
 #include "render/gl.h"
 #include "render/sprite.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 // ---- Allocation counting ------------------------------------------------
 // glibc's allocator stays underneath; these wrappers count the calls made on
@@ -461,7 +466,8 @@ void measureStartUp(const std::string& media) {
     startReadingPictures();
     report("log, settings, audio defaults");
     initDisplay("Kalmora", 800, 600, fullscreenSetting);
-    report("initDisplay (pictures read meanwhile)");
+    openAudio();
+    report("initDisplay, openAudio (pictures read meanwhile)");
     loadAllAssets();
     report("loadAllAssets");
     screen = "intro";
@@ -470,14 +476,11 @@ void measureStartUp(const std::string& media) {
     report("first tick and swap");
     std::printf("  %-40s %8.2f ms\n", "total in process", millisecondsSince(start));
 
-    const char* const pictures[] = {
-        "back1.jpg", "klocki.png",  "kursor.png",   "cyfry.png",   "menu1.jpg",      "menu2.jpg",
-        "intro.jpg", "credits.jpg", "gameover.jpg", "options.jpg", "areyousure.png", "goodwork.png",
-        "yes.png",   "no.png",      "str_l.png",    "str_r.png",   "fullscreen.jpg"};
     double reading = 0.0;
     double uploading = 0.0;
     std::printf("  %-16s %12s %12s %12s\n", "picture", "read+pad", "upload", "size");
-    for (const char* name : pictures) {
+    for (const PictureSlot& slot : pictureSlots) {
+        const char* const name = slot.file;
         timespec begin = clockNow();
         const PreparedPicture picture = preparePicture(mediaDir, name);
         const double read = millisecondsSince(begin);
@@ -491,20 +494,18 @@ void measureStartUp(const std::string& media) {
         std::printf("  %-16s %9.2f ms %9.2f ms %5dx%-5d\n", name, read, upload, sprite.imageWidth,
                     sprite.imageHeight);
     }
-    std::printf("  %-16s %9.2f ms %9.2f ms\n", "all 17", reading, uploading);
-    const char* const sounds[] = {"ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg",
-                                  "lives.ogg"};
+    std::printf("  all %-12d %9.2f ms %9.2f ms\n", pictureSlotCount, reading, uploading);
     double effects = 0.0;
-    for (const char* name : sounds) {
+    for (const EffectSlot& slot : effectSlots) {
         SoundEffect effect{};
         const timespec begin = clockNow();
-        loadSound(effect, mediaDir, name);
+        loadSound(effect, mediaDir, slot.file);
         effects += millisecondsSince(begin);
     }
     MusicTrack track{};
     const timespec begin = clockNow();
-    loadMusic(track, mediaDir, "m1.ogg");
-    loadMusic(track, mediaDir, "m2.ogg");
+    for (const MusicSlot& slot : musicSlots)
+        loadMusic(track, mediaDir, slot.file);
     std::printf("  %-16s %8.2f ms (5 effects, decoded whole)\n", "loadSound", effects);
     std::printf("  %-16s %8.2f ms (2 tracks, streamed)\n", "loadMusic", millisecondsSince(begin));
 }

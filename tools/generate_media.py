@@ -15,33 +15,49 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from media import backgrounds, screens, sounds, tiles, widgets  # noqa: E402
+from media import backgrounds, manifest, screens, sounds, tiles, widgets  # noqa: E402
 from media.output import finish_ogg, save_jpeg, save_png, start_ogg  # noqa: E402
 
 ICON_SIZES = (48, 128, 256)
 
 
+# How each picture of the manifest is made: the function and its arguments.
+# options.jpg and fullscreen.jpg are made together by make_options.
+MAKERS = {
+    **{"back%d.jpg" % band: (backgrounds.background, (band,)) for band in range(1, 10)},
+    "klocki.png": (tiles.tile_sheet, ()),
+    "kursor.png": (tiles.cursor_sheet, ()),
+    "cyfry.png": (tiles.digit_sheet, ()),
+    "menu1.jpg": (screens.menu_strip, (False,)),
+    "menu2.jpg": (screens.menu_strip, (True,)),
+    "intro.jpg": (screens.intro, ()),
+    "credits.jpg": (screens.credits, ()),
+    "instrukcja.jpg": (screens.instructions, ()),
+    "gameover.jpg": (screens.game_over, ()),
+    "areyousure.png": (widgets.are_you_sure, ()),
+    "goodwork.png": (widgets.good_work, ()),
+    "yes.png": (widgets.yes_sheet, ()),
+    "no.png": (widgets.no_sheet, ()),
+    "str_l.png": (widgets.arrow_sheet, (widgets.LEFT_ARROW,)),
+    "str_r.png": (widgets.arrow_sheet, (widgets.RIGHT_ARROW,)),
+}
+OPTIONS_PAIR = ("options.jpg", "fullscreen.jpg")
+
+
 def pictures():
-    """(file name, function making the picture, its arguments)."""
-    jobs = [("back%d.jpg" % band, backgrounds.background, (band,)) for band in range(1, 10)]
-    jobs += [
-        ("klocki.png", tiles.tile_sheet, ()),
-        ("kursor.png", tiles.cursor_sheet, ()),
-        ("cyfry.png", tiles.digit_sheet, ()),
-        ("menu1.jpg", screens.menu_strip, (False,)),
-        ("menu2.jpg", screens.menu_strip, (True,)),
-        ("intro.jpg", screens.intro, ()),
-        ("credits.jpg", screens.credits, ()),
-        ("instrukcja.jpg", screens.instructions, ()),
-        ("gameover.jpg", screens.game_over, ()),
-        ("areyousure.png", widgets.are_you_sure, ()),
-        ("goodwork.png", widgets.good_work, ()),
-        ("yes.png", widgets.yes_sheet, ()),
-        ("no.png", widgets.no_sheet, ()),
-        ("str_l.png", widgets.arrow_sheet, (widgets.LEFT_ARROW,)),
-        ("str_r.png", widgets.arrow_sheet, (widgets.RIGHT_ARROW,)),
-    ]
-    return jobs
+    """(file name, function making the picture, its arguments) for every
+    picture the manifest lists but the options pair."""
+    names = [name for name in manifest.files("picture") if name not in OPTIONS_PAIR]
+    return [(name,) + MAKERS[name] for name in names]
+
+
+def check_against_manifest():
+    """Stops before any work when the makers and the manifest disagree."""
+    made = set(MAKERS) | set(OPTIONS_PAIR) | {sound[0] for sound in sounds.SOUNDS}
+    listed = set(manifest.files())
+    if made != listed:
+        raise SystemExit("generate_media: the manifest lists %s without a maker, and %s are made "
+                         "but not listed" % (sorted(listed - made), sorted(made - listed)))
 
 
 def save(image, path):
@@ -54,9 +70,8 @@ def make_picture(out, name, make, args):
 
 def make_options(out):
     # the display switch is cut from the options page, so both come together
-    options, switch = screens.options_and_switch()
-    save(options, os.path.join(out, "options.jpg"))
-    save(switch, os.path.join(out, "fullscreen.jpg"))
+    for name, image in zip(OPTIONS_PAIR, screens.options_and_switch()):
+        save(image, os.path.join(out, name))
 
 
 def make_sound(out, work, name, serial, quality, make):
@@ -74,6 +89,7 @@ def main(argv=None):
     parser.add_argument("--out", required=True, help="folder for the game's media files")
     parser.add_argument("--icons", help="folder for the game icon in %s px" % "/".join(map(str, ICON_SIZES)))
     args = parser.parse_args(argv)
+    check_against_manifest()
     started = time.time()
     os.makedirs(args.out, exist_ok=True)
     # Every file is made on its own from fixed seeds, so the order in which

@@ -5,12 +5,15 @@ if(NOT KALMORA_PYTHON)
   find_program(KALMORA_PYTHON NAMES python3 REQUIRED)
 endif()
 
-set(KALMORA_MEDIA_FILES
-  back1.jpg back2.jpg back3.jpg back4.jpg back5.jpg back6.jpg back7.jpg back8.jpg back9.jpg
-  klocki.png kursor.png cyfry.png menu1.jpg menu2.jpg intro.jpg credits.jpg instrukcja.jpg
-  gameover.jpg options.jpg areyousure.png goodwork.png yes.png no.png str_l.png str_r.png
-  fullscreen.jpg
-  m1.ogg m2.ogg gameover.ogg ays.ogg menu_fx1.ogg goodwork.ogg click.ogg lives.ogg)
+# The file names are the first word of each line of the manifest.
+set(media_manifest ${PROJECT_SOURCE_DIR}/tools/media/manifest.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${media_manifest})
+file(STRINGS ${media_manifest} media_lines REGEX "^[^# ]")
+set(KALMORA_MEDIA_FILES)
+foreach(line IN LISTS media_lines)
+  string(REGEX MATCH "^[^ ]+" file "${line}")
+  list(APPEND KALMORA_MEDIA_FILES ${file})
+endforeach()
 set(KALMORA_ICON_SIZES 48 128 256)
 
 set(media_outputs)
@@ -26,7 +29,7 @@ add_custom_command(
   OUTPUT ${media_outputs}
   COMMAND ${KALMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/generate_media.py
           --out ${PROJECT_BINARY_DIR}/media --icons ${PROJECT_BINARY_DIR}/icons
-  DEPENDS ${media_scripts}
+  DEPENDS ${media_scripts} ${media_manifest}
   COMMENT "Generating pictures and sounds"
   VERBATIM)
 add_custom_target(media ALL DEPENDS ${media_outputs})

@@ -1,20 +1,13 @@
 // The program-wide state of the application flow. Screens talk to each
 // other only through these variables: a screen changes by assigning another
-// name to `screen`. The rules, rendering and sound keep their own state in
-// their headers, included here so one include shows it all.
+// name to `screen`. The rules, rendering, sound and file locations keep
+// their own state in their own headers.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "SDL.h"
-#include "render/display.h"
-#include "render/focus_watch.h"
-#include "rules/board.h"
-#include "rules/progress.h"
-#include "sound/sound.h"
-#include "support/log.h"
-#include "support/paths.h"
 
 extern bool running;
 extern std::string screen;  // "intro", "game", "gameover", "credits" or "options"

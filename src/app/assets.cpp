@@ -9,12 +9,12 @@
 
 #include "SDL.h"
 #include "SDL_thread.h"
+#include "support/layout.h"
 #include "support/paths.h"
 
 Sprite backgroundSprite;
 Sprite blockSprite;
 Sprite cursorSprite;
-Sprite digitSprite;
 Sprite menuSprite;
 Sprite menuLitSprite;
 Sprite introSprite;
@@ -38,21 +38,15 @@ SoundEffect wellDoneSound;
 SoundEffect clickSound;
 SoundEffect lifeLostSound;
 
-namespace {
-struct PictureSlot {
-    Sprite* sprite;
-    const char* file;
-};
-
-const PictureSlot pictures[] = {
-    {&backgroundSprite, "back1.jpg"},
+const PictureSlot pictureSlots[pictureSlotCount] = {
+    {&backgroundSprite, bandBackgroundFiles[1]},
     {&blockSprite, "klocki.png"},
     {&cursorSprite, "kursor.png"},
     {&digitSprite, "cyfry.png"},
     {&menuSprite, "menu1.jpg"},
     {&menuLitSprite, "menu2.jpg"},
     {&introSprite, "intro.jpg"},
-    {&creditsSprite, "credits.jpg"},
+    {&creditsSprite, creditsFile},
     {&gameOverSprite, "gameover.jpg"},
     {&optionsSprite, "options.jpg"},
     {&askSprite, "areyousure.png"},
@@ -64,16 +58,17 @@ const PictureSlot pictures[] = {
     {&fullscreenSprite, "fullscreen.jpg"},
 };
 
-struct EffectSlot {
-    SoundEffect* effect;
-    const char* file;
+const MusicSlot musicSlots[musicSlotCount] = {
+    {&menuMusic, menuTuneFile},
+    {&gameMusic, gameTuneFile},
 };
 
-const EffectSlot effects[] = {
+const EffectSlot effectSlots[effectSlotCount] = {
     {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
     {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
 };
 
+namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
 void useSquareFrames(Sprite& sprite, int size) {
     sprite.frame = makeFrameRect(0, size, 0, size);
@@ -82,44 +77,45 @@ void useSquareFrames(Sprite& sprite, int size) {
     refreshTexCoords(sprite);
 }
 
+void placeAt(Sprite& sprite, int x, int y) {
+    sprite.x = static_cast<float>(x);
+    sprite.y = static_cast<float>(y);
+}
+
 // A button sheet: frame 0 plain, frame 1 highlighted, stacked downward.
-void placeButton(Sprite& sprite, int width, float x, float y) {
-    sprite.frame = makeFrameRect(0, width, 0, 32);
+void placeButton(Sprite& sprite, int width, int x, int y) {
+    sprite.frame = makeFrameRect(0, width, 0, buttonHeight);
     sprite.drawWidth = static_cast<float>(width);
-    sprite.drawHeight = 32.0f;
-    sprite.x = x;
-    sprite.y = y;
+    sprite.drawHeight = static_cast<float>(buttonHeight);
+    placeAt(sprite, x, y);
     refreshTexCoords(sprite);
 }
 
-// The five menu items are 50-pixel bands of one full-width strip.
+// The five menu items are bands of one full-width strip.
 void placeMenuStrip(Sprite& sprite) {
-    sprite.frame.bottom = 50;
-    sprite.drawHeight = 50.0f;
-    sprite.x = 271.0f;
+    sprite.frame.bottom = menuItemHeight;
+    sprite.drawHeight = static_cast<float>(menuItemHeight);
+    sprite.x = static_cast<float>(menuLeft);
     refreshTexCoords(sprite);
 }
 
 void applyGeometry() {
-    useSquareFrames(blockSprite, 40);
+    useSquareFrames(blockSprite, cellSize);
     blockSprite.x = blockSprite.y = 0.0f;
-    useSquareFrames(cursorSprite, 40);
+    useSquareFrames(cursorSprite, cellSize);
     cursorSprite.x = cursorSprite.y = 0.0f;
     useSquareFrames(digitSprite, 32);
     digitSprite.x = digitSprite.y = 0.0f;
     placeMenuStrip(menuSprite);
     placeMenuStrip(menuLitSprite);
-    askSprite.x = 278.0f;
-    askSprite.y = 236.0f;
-    wellDoneSprite.x = 144.0f;
-    wellDoneSprite.y = 236.0f;
-    placeButton(yesSprite, 100, 290.0f, 300.0f);
-    placeButton(noSprite, 80, 420.0f, 300.0f);
-    useSquareFrames(arrowLeftSprite, 64);
-    useSquareFrames(arrowRightSprite, 64);
-    useSquareFrames(fullscreenSprite, 64);
-    fullscreenSprite.x = 384.0f;
-    fullscreenSprite.y = 445.0f;
+    placeAt(askSprite, askLeft, askTop);
+    placeAt(wellDoneSprite, bannerLeft, bannerTop);
+    placeButton(yesSprite, yesWidth, yesLeft, yesTop);
+    placeButton(noSprite, noWidth, noLeft, noTop);
+    useSquareFrames(arrowLeftSprite, arrowSize);
+    useSquareFrames(arrowRightSprite, arrowSize);
+    useSquareFrames(fullscreenSprite, switchSize);
+    placeAt(fullscreenSprite, switchLeft, switchTop);
 }
 
 // The helpers below are SDL threads rather than std::threads so that SDL
@@ -127,21 +123,21 @@ void applyGeometry() {
 // thread it started a buffer of its own and all others one shared buffer.
 
 // Pictures read on a helper thread, in catalogue order.
-std::array<std::promise<PreparedPicture>, std::size(pictures)> preparing;
-std::array<std::future<PreparedPicture>, std::size(pictures)> prepared;
+std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
+std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
 SDL_Thread* pictureReader = nullptr;
 
 int readPictures(void*) {
-    for (size_t i = 0; i < std::size(pictures); ++i)
-        preparing[i].set_value(preparePicture(mediaDir, pictures[i].file));
+    for (size_t i = 0; i < std::size(pictureSlots); ++i)
+        preparing[i].set_value(preparePicture(mediaDir, pictureSlots[i].file));
     return 0;
 }
 
-std::array<DecodedEffect, std::size(effects)> decodedEffects;
+std::array<DecodedEffect, std::size(effectSlots)> decodedEffects;
 
 int decodeEffects(void*) {
-    for (size_t i = 0; i < std::size(effects); ++i)
-        decodedEffects[i] = decodeSound(mediaDir, effects[i].file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i)
+        decodedEffects[i] = decodeSound(mediaDir, effectSlots[i].file);
     return 0;
 }
 
@@ -167,7 +163,7 @@ void waitFor(SDL_Thread*& helper) {
 void startReadingPictures() {
     if (pictureReader != nullptr)
         return;
-    for (size_t i = 0; i < std::size(pictures); ++i) {
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
         preparing[i] = std::promise<PreparedPicture>();
         prepared[i] = preparing[i].get_future();
     }
@@ -190,14 +186,14 @@ void discardReadPictures() {
 void loadAllAssets() {
     startReadingPictures();
     SDL_Thread* effectDecoder = startHelper(decodeEffects);
-    for (size_t i = 0; i < std::size(pictures); ++i)
-        uploadPicture(*pictures[i].sprite, pictures[i].file, prepared[i].get());
+    for (size_t i = 0; i < std::size(pictureSlots); ++i)
+        uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, prepared[i].get());
     waitFor(pictureReader);
     waitFor(effectDecoder);
-    loadMusic(menuMusic, mediaDir, "m1.ogg");
-    loadMusic(gameMusic, mediaDir, "m2.ogg");
-    for (size_t i = 0; i < std::size(effects); ++i)
-        adoptSound(*effects[i].effect, effects[i].file, decodedEffects[i]);
+    for (const MusicSlot& slot : musicSlots)
+        loadMusic(*slot.track, mediaDir, slot.file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i)
+        adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
     decodedEffects = {};
     applyGeometry();
 #if defined(__GLIBC__)

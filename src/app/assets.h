@@ -1,13 +1,14 @@
 // The 24 pictures, tracks and effects of the game, each in its own slot.
 #pragma once
 
+#include "render/counter.h"
 #include "render/sprite.h"
 #include "sound/sound.h"
 
 extern Sprite backgroundSprite;
 extern Sprite blockSprite;
 extern Sprite cursorSprite;
-extern Sprite digitSprite;
+// digitSprite, the fourth slot, is declared with the counters.
 extern Sprite menuSprite;
 extern Sprite menuLitSprite;
 extern Sprite introSprite;
@@ -30,6 +31,42 @@ extern SoundEffect menuSound;
 extern SoundEffect wellDoneSound;
 extern SoundEffect clickSound;
 extern SoundEffect lifeLostSound;
+
+// File names the game loads by name while it runs. These and the files of
+// the slots below are held to tools/media/manifest.txt by a test.
+
+// The board background of each band, by the band's top value; top value 0
+// is the won game, which shows no board.
+const char* const bandBackgroundFiles[10] = {
+    nullptr,     "back1.jpg", "back2.jpg", "back3.jpg", "back4.jpg",
+    "back5.jpg", "back6.jpg", "back7.jpg", "back8.jpg", "back9.jpg",
+};
+const char* const creditsFile = "credits.jpg";
+const char* const instructionsFile = "instrukcja.jpg";
+const char* const menuTuneFile = "m1.ogg";
+const char* const gameTuneFile = "m2.ogg";
+const char* const gameOverTuneFile = "gameover.ogg";
+
+// The slots loaded at start-up and after every display rebuild, each with
+// its file, in the order they are loaded and logged.
+struct PictureSlot {
+    Sprite* sprite;
+    const char* file;
+};
+struct MusicSlot {
+    MusicTrack* track;
+    const char* file;
+};
+struct EffectSlot {
+    SoundEffect* effect;
+    const char* file;
+};
+const int pictureSlotCount = 17;
+const int musicSlotCount = 2;
+const int effectSlotCount = 5;
+extern const PictureSlot pictureSlots[pictureSlotCount];
+extern const MusicSlot musicSlots[musicSlotCount];
+extern const EffectSlot effectSlots[effectSlotCount];
 
 // Starts reading the catalogue's pictures from the media folder on a helper
 // thread; loadAllAssets, which must follow, uploads them. Without it,

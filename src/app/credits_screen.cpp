@@ -3,6 +3,8 @@
 #include "app/frame.h"
 #include "app/screens.h"
 #include "render/gl.h"
+#include "render/sprite.h"
+#include "support/paths.h"
 
 // Shows whatever creditsSprite holds: the credits, or the instructions the
 // menu loaded into it.
@@ -14,5 +16,5 @@ void runCreditsScreen(float alpha) {
         return;
     screen = "intro";
     // The Credits entry relies on finding the credits picture here again.
-    loadSprite(creditsSprite, mediaDir, "credits.jpg");
+    loadSprite(creditsSprite, mediaDir, creditsFile);
 }

@@ -3,17 +3,13 @@
 #include "app/frame.h"
 #include "app/screens.h"
 #include "render/counter.h"
+#include "render/sprite.h"
+#include "rules/board.h"
+#include "rules/progress.h"
+#include "sound/sound.h"
+#include "support/layout.h"
 
 namespace {
-// The quit button face of the background picture, edges included.
-bool inQuitArea(int x, int y) {
-    return x >= 651 && x <= 739 && y >= 531 && y <= 569;
-}
-
-bool inPlayArea(int column, int row) {
-    return column >= 0 && column < playSize && row >= 0 && row < playSize;
-}
-
 // Steps of 0.2 in float arithmetic never fall below their decimal values, so
 // the 20th step lands just above 4.0 and wraps: frames 0..3, five ticks each.
 void advanceCursorPhase() {
@@ -46,7 +42,7 @@ void handleBoardInput() {
     if (!pollClick())
         return;
     playSound(clickSound, 0, 0);
-    if (inQuitArea(mouseX, mouseY)) {
+    if (inBox(quitArea, mouseX, mouseY)) {
         playSound(askSound, 0, 0);
         overlay = "ays";
     }
@@ -126,7 +122,7 @@ void runGameScreen() {
         runWellDoneBanner();
     if (overlay == "ays")
         runQuitDialog();
-    drawCounter(level + 1, 648.0f, 75.0f);
-    drawCounter(movesLeft, 648.0f, 215.0f);
-    drawCounter(lives, 648.0f, 355.0f);
+    drawCounter(level + 1, counterLeft, levelCounterTop);
+    drawCounter(movesLeft, counterLeft, movesCounterTop);
+    drawCounter(lives, counterLeft, livesCounterTop);
 }

@@ -2,6 +2,9 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "render/sprite.h"
+#include "sound/sound.h"
+#include "support/paths.h"
 
 // Only a left press counts here: window close and pointer motion are taken
 // from the queue and dropped.
@@ -11,7 +14,7 @@ void runGameOverScreen() {
     if (!pollEvent() || !isLeftPress(lastEvent))
         return;
     haltMusic(menuMusic);
-    loadMusic(menuMusic, mediaDir, "m1.ogg");
+    loadMusic(menuMusic, mediaDir, menuTuneFile);
     playMusic(menuMusic);
     overlay = "";
     screen = "intro";

@@ -7,15 +7,20 @@
 #include <malloc.h>
 #endif
 
+#include "SDL.h"
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
+#include "render/display.h"
+#include "render/focus_watch.h"
+#include "sound/sound.h"
+#include "support/layout.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 namespace {
-const char* const caption = "Kalmora";
-
 // Set by SIGTERM, SIGINT and SIGHUP, read by the main loop. SDL would turn
 // the first two into a quit event, which some screens drop as they drop a
 // click on the window's close button; a signal ends the game on any screen.
@@ -54,10 +59,11 @@ bool startUp(const char* programPath) {
     // Setting up the display keeps this thread busy for most of start-up;
     // the pictures are read meanwhile.
     startReadingPictures();
-    if (!initDisplay(caption, 800, 600, fullscreenSetting)) {
+    if (!initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting)) {
         discardReadPictures();
         return false;
     }
+    openAudio();
     loadAllAssets();
     screen = "intro";
     overlay = "";
@@ -85,15 +91,14 @@ void runTick() {
     // on unseen, as it would with a display that cannot show anything.
     if (displayUsable())
         SDL_GL_SwapBuffers();
-    if (checkFocusRegained() == 1 && resetVideoMode(caption, 1))
+    if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();
 }
 
 void runMainLoop() {
     while (running && stopSignalled == 0 && displayUsable()) {
         runTick();
-        SDL_Delay(timeUntil(nextTick));
-        nextTick += tickLength;
+        SDL_Delay(scheduleNextTick(nextTick));
     }
 }
 

@@ -1,6 +1,9 @@
 // Start-up, the fixed-rate main loop and shutdown.
 #pragma once
 
+// Set at start-up and again with every display rebuild.
+const char* const windowCaption = "Kalmora";
+
 // Everything before the first tick, in its fixed order. programPath is the
 // executable's path, whose folder holds the media. False when no window
 // could be opened; the game then cannot run.

@@ -2,21 +2,24 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "render/sprite.h"
+#include "rules/progress.h"
+#include "sound/sound.h"
+#include "support/layout.h"
+#include "support/paths.h"
 
 namespace {
 const int itemCount = 5;
-const float firstItemTop = 259.0f;
-const float itemHeight = 50.0f;
 
 enum MenuItem { noItem, newGameItem, optionsItem, instructionsItem, creditsItem, exitItem };
 
 // Both strips move together so the lit frame lands on the unlit one.
 void placeMenuItem(int i) {
-    menuSprite.y = menuLitSprite.y = firstItemTop + itemHeight * static_cast<float>(i);
+    menuSprite.y = menuLitSprite.y = static_cast<float>(menuTop + menuItemHeight * i);
 }
 
 void startGame() {
-    loadSprite(backgroundSprite, mediaDir, "back1.jpg");
+    loadSprite(backgroundSprite, mediaDir, bandBackgroundFiles[1]);
     haltMusic(menuMusic);
     playMusic(gameMusic);
     overlay = "";
@@ -36,12 +39,11 @@ void drawMenuBackdrop() {
 }
 
 void runMenuScreen() {
-    beginFrame();
-    drawSprite(introSprite);
+    drawMenuBackdrop();
+    // The lit frame of the item under the pointer goes over its unlit one.
     int hoveredItem = noItem;
     for (int i = 0; i < itemCount; ++i) {
         placeMenuItem(i);
-        drawFrame(menuSprite, i);
         if (pointInSprite(menuSprite, mouseX, mouseY)) {
             drawFrame(menuLitSprite, i);
             hoveredItem = i + 1;
@@ -63,7 +65,7 @@ void runMenuScreen() {
     case instructionsItem:
         screen = "credits";
         fadeAlpha = 0.0f;
-        loadSprite(creditsSprite, mediaDir, "instrukcja.jpg");
+        loadSprite(creditsSprite, mediaDir, instructionsFile);
         break;
     case creditsItem:
         screen = "credits";

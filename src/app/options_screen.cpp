@@ -1,22 +1,21 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/frame.h"
+#include "app/main_loop.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "render/sprite.h"
+#include "support/layout.h"
 
 namespace {
-const float leftArrowX = 330.0f;
-const float rightArrowX = 460.0f;
-const float startLevelRow = 239.0f;
-const float livesRow = 339.0f;
-
 // One pair of arrows serves both rows; they move to a row before each use.
-void placeArrows(float row) {
-    arrowLeftSprite.x = leftArrowX;
-    arrowRightSprite.x = rightArrowX;
-    arrowLeftSprite.y = arrowRightSprite.y = row;
+void placeArrows(int row) {
+    arrowLeftSprite.x = static_cast<float>(leftArrowX);
+    arrowRightSprite.x = static_cast<float>(rightArrowX);
+    arrowLeftSprite.y = arrowRightSprite.y = static_cast<float>(row);
 }
 
 bool pointerOver(const Sprite& sprite) {
@@ -28,15 +27,10 @@ void drawArrow(Sprite& arrow) {
     drawFrame(arrow, pointerOver(arrow) ? 2 : 1);
 }
 
-void drawArrowRow(float row) {
+void drawArrowRow(int row) {
     placeArrows(row);
     drawArrow(arrowLeftSprite);
     drawArrow(arrowRightSprite);
-}
-
-// The page's Back button face, edges included.
-bool inReturnArea(int x, int y) {
-    return x >= 626 && x <= 779 && y >= 546 && y <= 585;
 }
 
 void leaveOptions() {
@@ -44,7 +38,7 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        if (resetVideoMode("Kalmora", fullscreenSetting))
+        if (resetVideoMode(windowCaption, fullscreenSetting))
             loadAllAssets();
     }
 }
@@ -64,7 +58,7 @@ void handleOptionsClick() {
         videoModeChanged = 1;
         fullscreenSetting = fullscreenSetting == 1 ? 0 : 1;
     }
-    if (inReturnArea(mouseX, mouseY))
+    if (inBox(backArea, mouseX, mouseY))
         leaveOptions();
 }
 } // namespace
@@ -78,8 +72,8 @@ void runOptionsScreen(float alpha) {
         handleOptionsClick();
 
     drawArrowRow(startLevelRow);
-    drawCounter(startLevelSetting + 1, 375.0f, 250.0f);
+    drawCounter(startLevelSetting + 1, optionCounterLeft, startLevelRow + optionCounterDrop);
     drawArrowRow(livesRow);
-    drawCounter(livesSetting, 375.0f, 350.0f);
+    drawCounter(livesSetting, optionCounterLeft, livesRow + optionCounterDrop);
     drawFrame(fullscreenSprite, fullscreenSetting + 1);
 }

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "support/regular_file.h"
 
 namespace {

@@ -10,5 +10,15 @@ const uint32_t tickLength = 11; // milliseconds
 // millisecond counter wraps after 49 days.
 uint32_t millisecondsUntil(uint32_t due, uint32_t now);
 
-// The same against SDL's clock.
+// SDL's millisecond clock; tests replace it to drive the schedule.
+extern uint32_t (*readClock)();
+
+// The same against the clock.
 uint32_t timeUntil(uint32_t due);
+
+// The main loop's step after each tick: returns the pause until the next
+// tick, which is due at `due`, and moves `due` on by one tick length from
+// where it was, not from now. So after a stall timeUntil returns 0 until the
+// schedule is ahead of the clock again: the ticks missed run back to back
+// and none is skipped.
+uint32_t scheduleNextTick(uint32_t& due);

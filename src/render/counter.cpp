@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/assets.h"
 #include "render/sprite.h"
 
 std::string numberText;
+Sprite digitSprite;
 
 namespace {
 const float digitWidth = 32.0f;

@@ -3,7 +3,13 @@
 
 #include <string>
 
+#include "render/sprite.h"
+
 extern std::string numberText; // the text of the counter formatted last
+
+// The digit sheet. The asset catalogue loads it into this slot; it lives
+// here so that drawing a counter needs nothing from the application.
+extern Sprite digitSprite;
 
 // "0000".."0999" for 0..999: four characters, of which the last three show.
 // 1000 and above give "", negatives "000" and the signed number.
@@ -16,4 +22,6 @@ void counterDigits(int value, int digits[3]);
 // Draws the counter with its hundreds digit's top-left corner at (x, y).
 void drawCounter(int value, float x, float y);
 
+// Plain decimal text, no padding. Part of the rendering kit's interface
+// though no screen calls it: every number on screen is a counter.
 std::string numberToText(int value);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "SDL.h"
-#include "SDL_mixer.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
 #include "support/log.h"
@@ -83,6 +82,9 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen) {
     screenHeight = height;
     ++displayGeneration;
 
+    // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
+    // video subsystem by itself when it is not running, so the log reports
+    // the mode first and SDL_Init then finds the subsystem up.
     if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
         logStream << "Video initialize OK\n";
     } else {
@@ -99,14 +101,6 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen) {
     } else {
         logStream << "SDL video initialize OK\n";
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        const std::string error = SDL_GetError();
-        logStream << "Unable initialize SDL audio\n" << error;
-    } else {
-        logStream << "SDL audio initialize OK\n";
-    }
-    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
-
     if (displayUsable())
         takeUpNewContext();
     return true;
@@ -116,6 +110,11 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
     ++displayGeneration;
+    // Shut first so the rebuild gets a new window and OpenGL context rather
+    // than the old ones reset: it runs when the X server may have dropped
+    // the context (focus_watch.h) or to switch between window and
+    // fullscreen. Setting the mode starts the subsystem again, as at
+    // start-up.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // A fullscreen mode the display cannot give may still leave a window.
     if (SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen)) == nullptr &&

@@ -1,4 +1,4 @@
-// The window, its OpenGL context, SDL's subsystems and the mixer.
+// The window, its OpenGL context and SDL's video subsystem.
 #pragma once
 
 extern int screenWidth; // as requested at start-up; the unit of sprite layout

@@ -1,5 +1,8 @@
 // Proportional text drawn glyph by glyph from a picture and a description
 // file that says where each character's glyph lies and how far it advances.
+// No screen draws text (every number is a counter and every other text is
+// part of a picture); the font is kept, with its tests, as the part of the
+// rendering kit that a screen needing text would use.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,9 @@
 // edge cell, and the solved test looks at it too. Whether clearing the 144
 // visible cells always clears the ring depends on T + 1: for top values 1,
 // 3, 6 and 7 it does; for 2, 4, 5, 8 and 9 some press patterns empty every
-// visible cell yet leave the ring non-zero. Such boards look solved but are
+// visible cell yet leave the ring non-zero. (The map from presses to visible
+// cells has full rank 144 modulo 2 and 7 but only 138 modulo 3 and 5;
+// board_test.cpp derives this.) Such boards look solved but are
 // not, which is why the ring must be kept rather than clipped away.
 #include "rules/board.h"
 
@@ -25,6 +27,7 @@
 
 #include "app/app_state.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 
 Board board;
 int32_t movesLeft = 0;
@@ -32,8 +35,6 @@ int32_t cellX = 0;
 int32_t cellY = 0;
 
 namespace {
-const int pickTop = 52;
-
 // The five cells of a move: centre, right, below, left, above.
 const int crossDx[5] = {0, 1, 0, -1, 0};
 const int crossDy[5] = {0, 0, 1, 0, -1};
@@ -69,6 +70,9 @@ void scrambleBoard() {
         const int x = std::rand() % playSize + 1;
         const int y = std::rand() % playSize + 1;
         scrambleCell(x, y);
+        // Set here rather than once after the loop: a count of 0 (level 140
+        // and up, where a won game lands) must leave movesLeft as the last
+        // board left it.
         movesLeft = count;
     }
 }

@@ -9,6 +9,7 @@
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "sound/sound.h"
+#include "support/paths.h"
 
 int32_t level = 0;
 int32_t lives = 0;
@@ -17,11 +18,6 @@ namespace {
 void sdlPause(uint32_t milliseconds) {
     SDL_Delay(milliseconds);
 }
-
-// The band pictures, by top value; bands 0 and 1 load none on an advance.
-const char* const bandPicture[10] = {nullptr,     nullptr,     "back2.jpg", "back3.jpg",
-                                     "back4.jpg", "back5.jpg", "back6.jpg", "back7.jpg",
-                                     "back8.jpg", "back9.jpg"};
 
 const uint32_t lifeLostPause = 1000;
 } // namespace
@@ -39,7 +35,7 @@ void startNewGame() {
 
 void handleBoardClick() {
     pickCell();
-    if (cellX >= 0 && cellX < playSize && cellY >= 0 && cellY < playSize)
+    if (inPlayArea(cellX, cellY))
         pressCell(cellX + 1, cellY + 1);
     // Both tests run on every click, even one that pressed nothing, and the
     // press that overdraws the budget may also be the one that solves it.
@@ -56,8 +52,9 @@ void advanceLevel() {
     scrambleBoard(); // laid over the solved, empty board
     overlay = "";
     const int32_t top = levelTopValue[level];
+    // The first band's background is already up; the won game has none.
     if (top >= 2 && top <= 9)
-        loadSprite(backgroundSprite, mediaDir, bandPicture[top]);
+        loadSprite(backgroundSprite, mediaDir, bandBackgroundFiles[top]);
     if (level == levelCount)
         endGame();
 }
@@ -73,7 +70,7 @@ void loseLife() {
 }
 
 void endGame() {
-    loadMusic(menuMusic, mediaDir, "gameover.ogg");
+    loadMusic(menuMusic, mediaDir, gameOverTuneFile);
     haltMusic(gameMusic);
     playMusic(menuMusic);
     screen = "gameover";

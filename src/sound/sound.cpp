@@ -78,6 +78,16 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
         Mix_HaltChannel(-1);
 }
 
+void openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        const std::string error = SDL_GetError();
+        logStream << "Unable initialize SDL audio\n" << error;
+    } else {
+        logStream << "SDL audio initialize OK\n";
+    }
+    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
+}
+
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     Mix_Music* replaced = track.handle;
     const std::string path = filePath(folder, file);
@@ -143,6 +153,8 @@ void playMusic(MusicTrack& track) {
     Mix_VolumeMusic(musicVolume);
 }
 
+// The track is not read: SDL_mixer has one music stream, and halting stops
+// whatever plays on it. The parameter mirrors playMusic.
 void haltMusic(MusicTrack&) {
     Mix_HaltMusic();
     playingMusic = nullptr;
@@ -155,6 +167,8 @@ void playSound(SoundEffect& effect, int channel, int loops) {
     Mix_Volume(channel, soundVolume);
 }
 
+// The effect is not read: the channel is halted whatever sounds on it. The
+// parameter mirrors playSound.
 void haltSound(SoundEffect&, int channel) {
     Mix_HaltChannel(channel);
 }

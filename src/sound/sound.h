@@ -22,7 +22,15 @@ extern int musicVolume; // 0..128
 extern int soundVolume;
 
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
+// Starts SDL's audio subsystem and opens the mixer for 44.1 kHz 16-bit
+// stereo, logging both results. Start-up calls it right after setting up
+// the display, so its lines follow the display's in the log; a failure
+// leaves the game silent.
+void openAudio();
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
+// Loads one effect on this thread. The catalogue loads in two halves
+// (below) and no screen loads an effect by itself; kept as the plain form
+// of the sound kit's interface, which the benchmarks time.
 void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
 // loadSound in two halves. Decoding needs the mixer open but touches no
 // shared state, so another thread may do it; adopting logs and replaces

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,8 +16,13 @@
 #include "app/frame.h"
 #include "app/main_loop.h"
 #include "close_mixer.h"
+#include "media_manifest.h"
 #include "program_state.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "support/layout.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 #include "test_window.h"
 
@@ -29,48 +36,19 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct PictureSlot {
-    Sprite* sprite;
-    const char* file;
-};
-
-const PictureSlot pictures[] = {
-    {&backgroundSprite, "back1.jpg"},
-    {&blockSprite, "klocki.png"},
-    {&cursorSprite, "kursor.png"},
-    {&digitSprite, "cyfry.png"},
-    {&menuSprite, "menu1.jpg"},
-    {&menuLitSprite, "menu2.jpg"},
-    {&introSprite, "intro.jpg"},
-    {&creditsSprite, "credits.jpg"},
-    {&gameOverSprite, "gameover.jpg"},
-    {&optionsSprite, "options.jpg"},
-    {&askSprite, "areyousure.png"},
-    {&wellDoneSprite, "goodwork.png"},
-    {&yesSprite, "yes.png"},
-    {&noSprite, "no.png"},
-    {&arrowLeftSprite, "str_l.png"},
-    {&arrowRightSprite, "str_r.png"},
-    {&fullscreenSprite, "fullscreen.jpg"},
-};
-const char* const musicFiles[] = {"m1.ogg", "m2.ogg"};
-const char* const effectFiles[] = {"ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg",
-                                   "lives.ogg"};
-
 // Every slot as a fresh process has it. The textures went with the display
 // that made them; the mixer handles are freed here.
 void clearSlots() {
-    for (const PictureSlot& slot : pictures)
+    for (const PictureSlot& slot : pictureSlots)
         *slot.sprite = Sprite{};
     Mix_HaltMusic();
-    for (MusicTrack* track : {&menuMusic, &gameMusic}) {
-        Mix_FreeMusic(track->handle);
-        track->handle = nullptr;
+    for (const MusicSlot& slot : musicSlots) {
+        Mix_FreeMusic(slot.track->handle);
+        slot.track->handle = nullptr;
     }
-    for (SoundEffect* effect :
-         {&askSound, &menuSound, &wellDoneSound, &clickSound, &lifeLostSound}) {
-        Mix_FreeChunk(effect->handle);
-        effect->handle = nullptr;
+    for (const EffectSlot& slot : effectSlots) {
+        Mix_FreeChunk(slot.effect->handle);
+        slot.effect->handle = nullptr;
     }
 }
 
@@ -87,14 +65,16 @@ const std::string displayLines = "Video initialize OK\n"
                                  "SDL audio initialize OK\n"
                                  "Mix_open_audio 0\n";
 
+// What loading the catalogue logs, from the manifest: the order in which it
+// lists what start-up loads is the order of the log.
 std::string loadedLines() {
     std::string text;
-    for (const PictureSlot& slot : pictures)
-        text += std::string("Texture ") + slot.file + " loading ok\n";
-    for (const char* file : musicFiles)
-        text += std::string("Mix_LoadMUS ") + file + " OK\n";
-    for (const char* file : effectFiles)
-        text += std::string("Mix_LoadWAV ") + file + " OK\n";
+    for (const std::string& file : manifestFiles("picture", "start"))
+        text += "Texture " + file + " loading ok\n";
+    for (const std::string& file : manifestFiles("music", "start"))
+        text += "Mix_LoadMUS " + file + " OK\n";
+    for (const std::string& file : manifestFiles("effect", "start"))
+        text += "Mix_LoadWAV " + file + " OK\n";
     return text;
 }
 
@@ -113,19 +93,20 @@ const Geometry geometry[] = {
     {&blockSprite, "block", 40, 40, 40, 40, 0, 0},
     {&cursorSprite, "cursor", 40, 40, 40, 40, 0, 0},
     {&digitSprite, "digit", 32, 32, 32, 32, 0, 0},
-    {&menuSprite, "menu", whole, 50, whole, 50, 271, 0},
-    {&menuLitSprite, "menuLit", whole, 50, whole, 50, 271, 0},
+    {&menuSprite, "menu", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
+    {&menuLitSprite, "menuLit", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
     {&introSprite, "intro", whole, whole, whole, whole, 0, 0},
     {&creditsSprite, "credits", whole, whole, whole, whole, 0, 0},
     {&gameOverSprite, "gameOver", whole, whole, whole, whole, 0, 0},
     {&optionsSprite, "options", whole, whole, whole, whole, 0, 0},
-    {&askSprite, "ask", whole, whole, whole, whole, 278, 236},
-    {&wellDoneSprite, "wellDone", whole, whole, whole, whole, 144, 236},
-    {&yesSprite, "yes", 100, 32, 100, 32, 290, 300},
-    {&noSprite, "no", 80, 32, 80, 32, 420, 300},
+    {&askSprite, "ask", whole, whole, whole, whole, askLeft, askTop},
+    {&wellDoneSprite, "wellDone", whole, whole, whole, whole, bannerLeft, bannerTop},
+    {&yesSprite, "yes", yesWidth, buttonHeight, yesWidth, buttonHeight, yesLeft, yesTop},
+    {&noSprite, "no", noWidth, buttonHeight, noWidth, buttonHeight, noLeft, noTop},
     {&arrowLeftSprite, "arrowLeft", 64, 64, 64, 64, 0, 0},
     {&arrowRightSprite, "arrowRight", 64, 64, 64, 64, 0, 0},
-    {&fullscreenSprite, "fullscreen", 64, 64, 64, 64, 384, 445},
+    {&fullscreenSprite, "fullscreen", switchSize, switchSize, switchSize, switchSize, switchLeft,
+     switchTop},
 };
 
 void expectCatalogueGeometry() {
@@ -159,16 +140,16 @@ void makeFixtureMedia(const std::string& base) {
     const fs::path media = base + "media";
     const fs::path render = KALMORA_RENDER_FIXTURES;
     fs::create_directory(media);
-    for (const PictureSlot& slot : pictures) {
+    for (const PictureSlot& slot : pictureSlots) {
         const bool jpeg = fs::path(slot.file).extension() == ".jpg";
         fs::copy_file(render / (jpeg ? "full_800x600.jpg" : "size_65x64.png"), media / slot.file);
     }
-    for (const char* file : {"back2.jpg", "instrukcja.jpg"})
+    for (const char* file : {bandBackgroundFiles[2], instructionsFile})
         fs::copy_file(render / "size_64x64.png", media / file);
-    for (const char* file : musicFiles)
-        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / file);
-    for (const char* file : effectFiles)
-        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / file);
+    for (const MusicSlot& slot : musicSlots)
+        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / slot.file);
+    for (const EffectSlot& slot : effectSlots)
+        fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg", media / slot.file);
 }
 
 void closeEverything() {
@@ -198,17 +179,17 @@ TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
     expectCatalogueGeometry();
     EXPECT_EQ(menuSprite.frame.right, 800);
     EXPECT_EQ(askSprite.drawWidth, 65.0f);
-    for (MusicTrack* track : {&menuMusic, &gameMusic})
-        EXPECT_NE(track->handle, nullptr);
-    for (SoundEffect* effect : {&askSound, &menuSound, &wellDoneSound, &clickSound, &lifeLostSound})
-        EXPECT_NE(effect->handle, nullptr);
+    for (const MusicSlot& slot : musicSlots)
+        EXPECT_NE(slot.track->handle, nullptr) << slot.file;
+    for (const EffectSlot& slot : effectSlots)
+        EXPECT_NE(slot.effect->handle, nullptr) << slot.file;
 
     // The screens reload two slots; a display rebuild then reloads the
     // whole catalogue, which puts them back and gives every slot a texture
     // of the new context.
     playMusic(menuMusic);
-    loadSprite(backgroundSprite, mediaDir, "back2.jpg");
-    loadSprite(creditsSprite, mediaDir, "instrukcja.jpg");
+    loadSprite(backgroundSprite, mediaDir, bandBackgroundFiles[2]);
+    loadSprite(creditsSprite, mediaDir, instructionsFile);
     ASSERT_EQ(backgroundSprite.imageWidth, 64);
     const std::string beforeRebuild = window.log();
     resetVideoMode("Kalmora", 0);
@@ -240,23 +221,23 @@ TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
     makeFixtureMedia(window.folder.path);
     const fs::path media = window.folder.path + "media";
     std::string expected;
-    for (size_t i = 0; i < std::size(pictures); ++i) {
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
         const bool bad = i % 3 != 1;
         if (i % 3 == 0)
-            fs::remove(media / pictures[i].file);
+            fs::remove(media / pictureSlots[i].file);
         else if (i % 3 == 2)
-            std::ofstream(media / pictures[i].file, std::ios::trunc) << "not a picture";
+            std::ofstream(media / pictureSlots[i].file, std::ios::trunc) << "not a picture";
         expected +=
-            std::string("Texture ") + pictures[i].file + (bad ? " ERROR\n" : " loading ok\n");
+            std::string("Texture ") + pictureSlots[i].file + (bad ? " ERROR\n" : " loading ok\n");
     }
     clearSlots();
     loadAllAssets();
     EXPECT_EQ(window.log().substr(displayLines.size(), expected.size()), expected);
-    for (size_t i = 0; i < std::size(pictures); ++i) {
-        const Sprite& sprite = *pictures[i].sprite;
-        const bool jpeg = fs::path(pictures[i].file).extension() == ".jpg";
-        EXPECT_EQ(sprite.imageWidth, i % 3 == 1 ? (jpeg ? 800 : 65) : 0) << pictures[i].file;
-        EXPECT_EQ(sprite.textureId != 0, i % 3 == 1) << pictures[i].file;
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
+        const Sprite& sprite = *pictureSlots[i].sprite;
+        const bool jpeg = fs::path(pictureSlots[i].file).extension() == ".jpg";
+        EXPECT_EQ(sprite.imageWidth, i % 3 == 1 ? (jpeg ? 800 : 65) : 0) << pictureSlots[i].file;
+        EXPECT_EQ(sprite.textureId != 0, i % 3 == 1) << pictureSlots[i].file;
     }
     closeMixer();
 }
@@ -264,23 +245,24 @@ TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
 TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
     TempFolder folder;
     const std::vector<std::string> log = lines(startUpIn(folder));
-    ASSERT_EQ(log.size(), 4u + 24u);
-    for (size_t i = 0; i < 17; ++i)
-        EXPECT_EQ(log[4 + i], std::string("Texture ") + pictures[i].file + " ERROR");
+    const size_t slots = pictureSlotCount + musicSlotCount + effectSlotCount;
+    ASSERT_EQ(log.size(), 4u + slots);
+    for (size_t i = 0; i < pictureSlotCount; ++i)
+        EXPECT_EQ(log[4 + i], std::string("Texture ") + pictureSlots[i].file + " ERROR");
     std::vector<std::string> soundLoads;
-    for (const char* file : musicFiles)
-        soundLoads.push_back(std::string("Mix_LoadMUS ") + file + " ");
-    for (const char* file : effectFiles)
-        soundLoads.push_back(std::string("Mix_LoadWAV ") + file + " ");
+    for (const MusicSlot& slot : musicSlots)
+        soundLoads.push_back(std::string("Mix_LoadMUS ") + slot.file + " ");
+    for (const EffectSlot& slot : effectSlots)
+        soundLoads.push_back(std::string("Mix_LoadWAV ") + slot.file + " ");
     for (size_t i = 0; i < soundLoads.size(); ++i) {
-        const std::string& line = log[21 + i];
+        const std::string& line = log[4 + pictureSlotCount + i];
         EXPECT_EQ(line.rfind(soundLoads[i], 0), 0u) << line;
         EXPECT_GT(line.size(), soundLoads[i].size()) << "no SDL error text: " << line;
         EXPECT_NE(line, soundLoads[i] + "OK");
     }
 
     EXPECT_EQ(screen, "intro");
-    for (const PictureSlot& slot : pictures) {
+    for (const PictureSlot& slot : pictureSlots) {
         EXPECT_EQ(slot.sprite->textureId, 0u) << slot.file;
         EXPECT_EQ(slot.sprite->imageWidth, 0) << slot.file;
     }
@@ -292,6 +274,37 @@ TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
     closeEverything();
 }
 
+// The catalogue and tools/media/manifest.txt name the same files: the slots
+// are the manifest's start-up entries in its order, and the files loaded by
+// name are its other entries, each of the kind it is loaded as.
+TEST(AssetCatalogue, NamesExactlyTheFilesOfTheManifest) {
+    std::vector<std::string> slotPictures, slotMusic, slotEffects;
+    for (const PictureSlot& slot : pictureSlots)
+        slotPictures.push_back(slot.file);
+    for (const MusicSlot& slot : musicSlots)
+        slotMusic.push_back(slot.file);
+    for (const EffectSlot& slot : effectSlots)
+        slotEffects.push_back(slot.file);
+    EXPECT_EQ(slotPictures, manifestFiles("picture", "start"));
+    EXPECT_EQ(slotMusic, manifestFiles("music", "start"));
+    EXPECT_EQ(slotEffects, manifestFiles("effect", "start"));
+
+    std::set<std::string> laterPictures(std::begin(bandBackgroundFiles) + 2,
+                                        std::end(bandBackgroundFiles));
+    laterPictures.insert(instructionsFile);
+    const std::vector<std::string> listedLater = manifestFiles("picture", "later");
+    EXPECT_EQ(laterPictures, std::set<std::string>(listedLater.begin(), listedLater.end()));
+    EXPECT_EQ(manifestFiles("music", "later"), std::vector<std::string>{gameOverTuneFile});
+    EXPECT_EQ(manifestFiles("effect", "later"), std::vector<std::string>{});
+
+    // The names loaded again by hand are those of their slots.
+    EXPECT_STREQ(bandBackgroundFiles[1], pictureSlots[0].file);
+    EXPECT_EQ(pictureSlots[0].sprite, &backgroundSprite);
+    EXPECT_EQ(std::count(slotPictures.begin(), slotPictures.end(), creditsFile), 1);
+    EXPECT_STREQ(menuTuneFile, musicSlots[0].file);
+    EXPECT_EQ(musicSlots[0].track, &menuMusic);
+}
+
 TEST(StartUp, TheBuiltMediaAllLoad) {
     if (builtMediaDir().empty() || !fs::is_directory(builtMediaDir()))
         GTEST_SKIP() << "this build made no media folder";
@@ -299,6 +312,20 @@ TEST(StartUp, TheBuiltMediaAllLoad) {
     fs::create_directory_symlink(builtMediaDir(), folder.path + "media");
     EXPECT_EQ(startUpIn(folder), displayLines + loadedLines());
     expectCatalogueGeometry();
+    // The manifest's sizes are the real pictures', and its frame sizes the
+    // frames the catalogue cuts from them.
+    for (const PictureSlot& slot : pictureSlots) {
+        const MediaEntry& entry = manifestEntry(slot.file);
+        const Sprite& sprite = *slot.sprite;
+        EXPECT_EQ(sprite.imageWidth, entry.width) << slot.file;
+        EXPECT_EQ(sprite.imageHeight, entry.height) << slot.file;
+        EXPECT_EQ(sprite.frame.right - sprite.frame.left,
+                  entry.frameWidth != 0 ? entry.frameWidth : entry.width)
+            << slot.file;
+        EXPECT_EQ(sprite.frame.bottom - sprite.frame.top,
+                  entry.frameHeight != 0 ? entry.frameHeight : entry.height)
+            << slot.file;
+    }
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     for (int tick = 0; tick < 5; ++tick)
         runTick();

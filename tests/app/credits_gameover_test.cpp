@@ -9,11 +9,16 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "rules/board.h"
+#include "rules/progress.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-const int itemX = 400;
-const int instructionsY = 384, creditsY = 434;
+// The Instructions and Credits items of the menu.
+const int itemX = menuLeft + menuWidth / 2;
+const int instructionsY = menuTop + menuItemHeight * 2 + menuItemHeight / 2;
+const int creditsY = menuTop + menuItemHeight * 3 + menuItemHeight / 2;
 
 // The page area clear of the window's border pixels.
 Picture pageShown() {

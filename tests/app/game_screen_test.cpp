@@ -9,21 +9,17 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-// The middle of play-area cell (column, row); picking rows start at y = 52.
-int cellMiddleX(int column) {
-    return 89 + 42 * column + 20;
-}
-int cellMiddleY(int row) {
-    return 52 + 42 * row + 20;
-}
-
-const int quitX = 700, quitY = 550;
-const int yesX = 340, yesY = 316;
-const int noX = 460, noY = 316;
+const int quitX = (quitArea.left + quitArea.right) / 2;
+const int quitY = (quitArea.top + quitArea.bottom) / 2;
+const int yesX = yesLeft + yesWidth / 2, yesY = yesTop + buttonHeight / 2;
+const int noX = noLeft + noWidth / 2, noY = noTop + buttonHeight / 2;
 
 bool sameBoard(const Board& a, const Board& b) {
     return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
@@ -52,16 +48,16 @@ class GameScreenTest : public ScreenTest {
     void openQuitDialog() {
         pushMotion(quitX, quitY);
         runTicks(1);
-        pushPress(cellMiddleX(5), cellMiddleY(5));
+        pushPress(cellCentre(5, 5));
         runTicks(1);
         ASSERT_EQ(overlay, "ays");
     }
 };
 
 TEST_F(GameScreenTest, AClickPressesTheCellUnderTheLastMotion) {
-    pushMotion(cellMiddleX(3), cellMiddleY(4));
+    pushMotion(cellCentre(3, 4));
     runTicks(1);
-    pushPress(cellMiddleX(8), cellMiddleY(8)); // the event's own position is not read
+    pushPress(cellCentre(8, 8)); // the event's own position is not read
     runTicks(1);
     EXPECT_TRUE(sameBoard(board, pressedOnce(3, 4)));
     EXPECT_EQ(movesLeft, 9);
@@ -91,10 +87,10 @@ TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
         clearBoard();
         movesLeft = 10;
         overlay = "";
-        pushMotion(cellMiddleX(2), cellMiddleY(2));
+        pushMotion(cellCentre(2, 2));
         runTicks(1); // draws the highlight there
         pushMotion(c.x, c.y);
-        pushPress(cellMiddleX(9), cellMiddleY(9));
+        pushPress(cellCentre(9, 9));
         runTicks(2);
         if (c.pressesOldHighlight) {
             EXPECT_TRUE(sameBoard(board, pressedOnce(2, 2))) << c.name;
@@ -111,7 +107,7 @@ TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
 TEST_F(GameScreenTest, TwoQueuedClicksSolveAndAdvanceInOneTick) {
     scrambleCell(5, 6);
     movesLeft = 1;
-    pushMotion(cellMiddleX(4), cellMiddleY(5));
+    pushMotion(cellCentre(4, 5));
     runTicks(1);
     pushPress(0, 0);
     pushPress(0, 0);
@@ -136,7 +132,7 @@ TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {
 
     pushMotion(quitX, quitY);
     runTicks(1);
-    pushPress(cellMiddleX(5), cellMiddleY(5));
+    pushPress(cellCentre(5, 5));
     pushMotion(500, 450);
     runTicks(1);
     EXPECT_EQ(overlay, "ays");
@@ -243,9 +239,9 @@ TEST_F(GameScreenTest, TheCountersShowLevelMovesAndLives) {
         movesLeft = c.moves;
         lives = c.lives;
         runGameScreen();
-        expectCounter(c.levelShown, 648, 75, background);
-        expectCounter(c.movesShown, 648, 215, background);
-        expectCounter(c.livesShown, 648, 355, background);
+        expectCounter(c.levelShown, counterLeft, levelCounterTop, background);
+        expectCounter(c.movesShown, counterLeft, movesCounterTop, background);
+        expectCounter(c.livesShown, counterLeft, livesCounterTop, background);
     }
 }
 

@@ -6,15 +6,17 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-// Items are 50 pixels tall from y = 259, their boxes open at the edges.
 int itemCentreY(int item) {
-    return 284 + 50 * item;
+    return menuTop + menuItemHeight * item + menuItemHeight / 2;
 }
-const int itemCentreX = 400;
+const int itemCentreX = menuLeft + menuWidth / 2;
 
 using MenuScreenTest = ScreenTest;
 
@@ -182,7 +184,7 @@ TEST_F(MenuScreenTest, TheItemUnderThePointerIsDrawnLit) {
         runTicks(1);
         // The tick drew before it took the motion; the next frame shows it.
         runMenuScreen();
-        const Picture strip = readWindow(271, 259, 258, 250);
+        const Picture strip = readWindow(menuLeft, menuTop, menuWidth, 5 * menuItemHeight);
         for (int item = 0; item < 5; ++item) {
             // The strip pictures hold the five items top to bottom.
             const int top = 50 * item + 2;

@@ -8,15 +8,17 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "render/display.h"
 #include "screen_driver.h"
+#include "support/layout.h"
 
 namespace {
-// Centres of the controls; the arrows sit 64 pixels square at x 330 and 460
-// on the rows y 239 and 339, the display switch at (384, 445).
-const int downX = 362, upX = 492;
-const int startRowY = 271, livesRowY = 371;
-const int switchX = 416, switchY = 477;
-const int backX = 700, backY = 565;
+// Centres of the controls.
+const int downX = leftArrowX + arrowSize / 2, upX = rightArrowX + arrowSize / 2;
+const int startRowY = startLevelRow + arrowSize / 2, livesRowY = livesRow + arrowSize / 2;
+const int switchX = switchLeft + switchSize / 2, switchY = switchTop + switchSize / 2;
+const int backX = (backArea.left + backArea.right) / 2,
+          backY = (backArea.top + backArea.bottom) / 2;
 
 class OptionsScreenTest : public ScreenTest {
   protected:
@@ -130,7 +132,9 @@ TEST_F(OptionsScreenTest, ADoubleToggleStillRebuildsTheDisplayOnBack) {
     EXPECT_EQ(videoModeChanged, 0);
     EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n");
     EXPECT_EQ(displayGeneration, generationBefore + 1);
-    EXPECT_EQ(assetLines(window.log()) - loadsBefore, 24) << "the whole catalogue reloaded";
+    EXPECT_EQ(assetLines(window.log()) - loadsBefore,
+              pictureSlotCount + musicSlotCount + effectSlotCount)
+        << "the whole catalogue reloaded";
 }
 
 TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
@@ -197,10 +201,10 @@ TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {
         int clearLeft, clearWidth; // within the 64-pixel frame
         bool lit;
     };
-    const Arrow arrows[] = {{"str_l.png", 330, 239, 2, 40, false},
-                            {"str_r.png", 460, 239, 14, 48, true},
-                            {"str_l.png", 330, 339, 2, 40, false},
-                            {"str_r.png", 460, 339, 14, 48, false}};
+    const Arrow arrows[] = {{"str_l.png", leftArrowX, startLevelRow, 2, 40, false},
+                            {"str_r.png", rightArrowX, startLevelRow, 14, 48, true},
+                            {"str_l.png", leftArrowX, livesRow, 2, 40, false},
+                            {"str_r.png", rightArrowX, livesRow, 14, 48, false}};
     for (const Arrow& a : arrows) {
         const Picture sheet = loadPicture(a.sheet);
         const Picture under = crop(page, a.x + a.clearLeft, a.y + 2, a.clearWidth, 60);
@@ -213,8 +217,8 @@ TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {
         EXPECT_EQ(whichLook(shown, looks), a.lit ? 1 : 0)
             << a.sheet << " at " << a.x << ", " << a.y;
     }
-    expectCounter("007", 375, 250, page);
-    expectCounter("003", 375, 350, page);
+    expectCounter("007", optionCounterLeft, startLevelRow + optionCounterDrop, page);
+    expectCounter("003", optionCounterLeft, livesRow + optionCounterDrop, page);
 
     const Picture switchSheet = loadPicture("fullscreen.jpg");
     const std::vector<Picture> switchLooks = {

@@ -8,7 +8,9 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "rules/progress.h"
 
 namespace {
 void noPause(uint32_t) {}

@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "program_state.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/tick_schedule.h"
 
 namespace {
+uint32_t fakeNow = 0;
+uint32_t fakeClock() {
+    return fakeNow;
+}
 TEST(MillisecondsUntil, CountsDownToTheDueTimeAcrossTheWrap) {
     struct Case {
         uint32_t due;
@@ -18,5 +24,34 @@ TEST(MillisecondsUntil, CountsDownToTheDueTimeAcrossTheWrap) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(millisecondsUntil(c.due, c.now), c.expected) << c.due << " at " << c.now;
+}
+
+// The main loop's own schedule step over a clock that moves only when a tick
+// takes time or the loop pauses. One tick stalls for 110 ms; the ten ticks
+// that fell due meanwhile then start at once, and the pace is 11 ms again.
+TEST(ScheduleNextTick, CatchesUpTheTicksMissedDuringAStall) {
+    uint32_t (*const savedClock)() = readClock;
+    readClock = fakeClock;
+    // Start just before the counter wraps: the catch-up must not care.
+    fakeNow = 0xFFFFFF00u;
+    uint32_t due = fakeNow + tickLength;
+    std::vector<uint32_t> starts;
+    const int stalled = 5;
+    for (int tick = 0; tick < 30; ++tick) {
+        fakeNow += scheduleNextTick(due);
+        starts.push_back(fakeNow);
+        if (tick == stalled)
+            fakeNow += 110;
+    }
+    readClock = savedClock;
+
+    for (int tick = 1; tick <= stalled; ++tick)
+        EXPECT_EQ(starts[tick] - starts[tick - 1], tickLength) << "before the stall, tick " << tick;
+    const uint32_t stallEnd = starts[stalled] + 110;
+    for (int tick = stalled + 1; tick <= stalled + 10; ++tick)
+        EXPECT_EQ(starts[tick], stallEnd) << "catching up, tick " << tick;
+    for (int tick = stalled + 11; tick < 30; ++tick)
+        EXPECT_EQ(starts[tick] - starts[tick - 1], tickLength)
+            << "after the catch-up, tick " << tick;
 }
 } // namespace

@@ -27,6 +27,9 @@ import traceback
 import numpy as np
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from media import layout as L, manifest  # noqa: E402
+
 # The game takes one event per 11 ms tick; injected events stay further
 # apart than that so SDL's 128-event queue never fills.
 EVENT_GAP = 0.03
@@ -35,33 +38,41 @@ DEADLINE = 15.0  # generous: the machine may be busy with other builds
 # sound; the disk driver writes exact zeros for silence.
 SOUND_RMS = 300
 
-SCREEN_W, SCREEN_H = 800, 600
-CELL_LEFT, CELL_TOP, CELL_PITCH, CELL_SIZE, BOARD_CELLS = 89, 51, 42, 40, 12
-COUNTER_X = 648
-LEVEL_Y, MOVES_Y, LIVES_Y = 75, 215, 355
-OPTION_COUNTER_X, OPTION_LEVEL_Y, OPTION_LIVES_Y = 375, 250, 350
-DIGIT = 32
+# Where the game draws and hit-tests, from the generator's mirror of the
+# game's layout header.
+SCREEN_W, SCREEN_H = L.WINDOW
+CELL_LEFT, CELL_TOP, CELL_PITCH, CELL_SIZE, BOARD_CELLS = L.BOARD_X, L.BOARD_Y, L.CELL_STEP, L.CELL, L.BOARD_CELLS
+COUNTER_X = L.COUNTER_X
+LEVEL_Y, MOVES_Y, LIVES_Y = (L.COUNTER_YS[name] for name in ("Level", "Moves", "Lives"))
+START_LEVEL_ROW, LIVES_ROW = L.OPTION_ROWS["Start level"], L.OPTION_ROWS["Lives"]
+OPTION_COUNTER_X = L.OPTION_COUNTER_X
+OPTION_LEVEL_Y, OPTION_LIVES_Y = START_LEVEL_ROW + L.OPTION_COUNTER_DY, LIVES_ROW + L.OPTION_COUNTER_DY
+DIGIT = L.COUNTER_H
 
-MENU_X, MENU_Y, MENU_ITEM_H = 271, 259, 50
+MENU_X, MENU_Y, MENU_ITEM_H = L.MENU_X, L.MENU_Y, L.MENU_ITEM_H
 NEW_GAME, OPTIONS, CREDITS = 0, 1, 3  # menu items, top down
-QUIT_BUTTON = (695, 550)
-YES_AT, YES_SIZE = (290, 300), (100, 32)
-NO_AT, NO_SIZE = (420, 300), (80, 32)
-ASK_AT = (278, 236)
-BANNER_AT = (144, 236)
-START_LEVEL_ROW, LIVES_ROW = 239, 339
-LEFT_ARROW_X, RIGHT_ARROW_X, ARROW = 330, 460, 64
-SWITCH_AT = (384, 445)
-BACK_BUTTON = (700, 565)
+YES_AT, YES_SIZE = L.YES_AT, L.YES_SIZE
+NO_AT, NO_SIZE = L.NO_AT, L.NO_SIZE
+ASK_AT = L.ASK_AT
+BANNER_AT = L.BANNER_AT
+LEFT_ARROW_X, RIGHT_ARROW_X, ARROW = L.ARROW_LEFT_X, L.ARROW_RIGHT_X, L.ARROW
+SWITCH_AT = L.SWITCH_BOX[:2]
+
+
+def middle(box):
+    return ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+
+
+QUIT_BUTTON = middle(L.QUIT_BOX)
+BACK_BUTTON = middle(L.BACK_BOX)
 # Right of the board and clear of the sidebar's buttons: the pointer there
 # picks no cell, so the cursor cross leaves the board alone.
 PARK = (620, 300)
 
-PICTURES = ["back1.jpg", "klocki.png", "kursor.png", "cyfry.png", "menu1.jpg", "menu2.jpg",
-            "intro.jpg", "credits.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
-            "goodwork.png", "yes.png", "no.png", "str_l.png", "str_r.png", "fullscreen.jpg"]
-MUSIC = ["m1.ogg", "m2.ogg"]
-EFFECTS = ["ays.ogg", "menu_fx1.ogg", "goodwork.ogg", "click.ogg", "lives.ogg"]
+# What start-up loads, in its order.
+PICTURES = manifest.files("picture", "start")
+MUSIC = manifest.files("music", "start")
+EFFECTS = manifest.files("effect", "start")
 ASSET_LINES = (["Texture %s loading ok" % name for name in PICTURES] +
                ["Mix_LoadMUS %s OK" % name for name in MUSIC] +
                ["Mix_LoadWAV %s OK" % name for name in EFFECTS])
@@ -262,7 +273,7 @@ class Game:
                        "sleep", EVENT_GAP, "click", "1", "sleep", EVENT_GAP)
 
     def click_menu(self, item):
-        self.click(MENU_X + 129, MENU_Y + MENU_ITEM_H * item + MENU_ITEM_H // 2)
+        self.click(MENU_X + L.MENU_W // 2, MENU_Y + MENU_ITEM_H * item + MENU_ITEM_H // 2)
 
     # --- sound
 
@@ -355,7 +366,7 @@ class Screen:
 
     def dialog_up(self):
         # Above its buttons, which change with the pointer.
-        return self.shows_sprite("areyousure.png", ASK_AT, size=(244, YES_AT[1] - ASK_AT[1]))
+        return self.shows_sprite("areyousure.png", ASK_AT, size=(L.ASK_SIZE[0], YES_AT[1] - ASK_AT[1]))
 
     def digits(self, x, y, backdrop):
         value = 0
@@ -774,9 +785,10 @@ def missing_media(suite):
     names = PICTURES + MUSIC + EFFECTS
     expect(log[:4] == START_LINES and len(log) == 4 + len(names),
            "unexpected log:\n%s" % "\n".join(log))
-    expect(log[4:21] == ["Texture %s ERROR" % name for name in PICTURES],
-           "unexpected picture lines:\n%s" % "\n".join(log[4:21]))
-    for line, name in zip(log[21:], MUSIC + EFFECTS):
+    sounds_from = 4 + len(PICTURES)
+    expect(log[4:sounds_from] == ["Texture %s ERROR" % name for name in PICTURES],
+           "unexpected picture lines:\n%s" % "\n".join(log[4:sounds_from]))
+    for line, name in zip(log[sounds_from:], MUSIC + EFFECTS):
         kind = "Mix_LoadMUS" if name in MUSIC else "Mix_LoadWAV"
         expect(line.startswith("%s %s " % (kind, name)) and line != "%s %s OK" % (kind, name),
                "not a failure line for %s: %r" % (name, line))

@@ -16,7 +16,10 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "events.h"
+#include "media_manifest.h"
 #include "program_state.h"
+#include "rules/progress.h"
+#include "support/paths.h"
 #include "test_window.h"
 #include "text.h"
 
@@ -25,25 +28,9 @@
 #endif
 
 namespace {
-const char* const pictureNames[] = {
-    "back1.jpg",     "back2.jpg",      "back3.jpg",    "back4.jpg",   "back5.jpg",
-    "back6.jpg",     "back7.jpg",      "back8.jpg",    "back9.jpg",   "klocki.png",
-    "kursor.png",    "cyfry.png",      "menu1.jpg",    "menu2.jpg",   "intro.jpg",
-    "credits.jpg",   "instrukcja.jpg", "gameover.jpg", "options.jpg", "areyousure.png",
-    "goodwork.png",  "yes.png",        "no.png",       "str_l.png",   "str_r.png",
-    "fullscreen.jpg"};
-const char* const soundNames[] = {"m1.ogg",       "m2.ogg",       "gameover.ogg", "ays.ogg",
-                                  "menu_fx1.ogg", "goodwork.ogg", "click.ogg",    "lives.ogg"};
-
-// The 17 picture slots and 7 sounds loaded at start-up.
-const int startUpPictures = 17;
-const int startUpSounds = 7;
-
-Sprite* const pictureSlots[] = {
-    &backgroundSprite, &blockSprite,     &cursorSprite,  &digitSprite,    &menuSprite,
-    &menuLitSprite,    &introSprite,     &creditsSprite, &gameOverSprite, &optionsSprite,
-    &askSprite,        &wellDoneSprite,  &yesSprite,     &noSprite,       &arrowLeftSprite,
-    &arrowRightSprite, &fullscreenSprite};
+// The picture slots and the sounds loaded at start-up.
+const int startUpPictures = static_cast<int>(manifestFiles("picture", "start").size());
+const int startUpSounds = static_cast<int>(manifestFiles("", "start").size()) - startUpPictures;
 
 std::string fixture(const char* name) {
     return readFile(std::string(KALMORA_HARDENING_FIXTURES) + "/" + name);
@@ -194,9 +181,7 @@ void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt1
         else
             writeFile(folder + name, damage.contents(name, rng));
     };
-    for (const char* name : pictureNames)
-        place(name);
-    for (const char* name : soundNames)
+    for (const std::string& name : manifestFiles())
         place(name);
 }
 
@@ -266,8 +251,8 @@ void visitEveryScreen() {
 
 // Pictures only: every load replaces a sound's handle, failed or not.
 void forgetPictures() {
-    for (Sprite* slot : pictureSlots)
-        *slot = Sprite{};
+    for (const PictureSlot& slot : pictureSlots)
+        *slot.sprite = Sprite{};
 }
 
 // One window and mixer for the whole run: SDL_Quit would close the audio
@@ -345,12 +330,12 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
     case anyOutcome:
         break;
     }
-    for (Sprite* slot : pictureSlots) {
+    for (const PictureSlot& slot : pictureSlots) {
         // Whatever loaded is a real picture; whatever did not left the
         // empty slot as it was.
-        EXPECT_GE(slot->imageWidth, 0);
-        EXPECT_GE(slot->imageHeight, 0);
-        EXPECT_EQ(slot->textureId == 0, slot->imageWidth == 0) << damage.what;
+        EXPECT_GE(slot.sprite->imageWidth, 0);
+        EXPECT_GE(slot.sprite->imageHeight, 0);
+        EXPECT_EQ(slot.sprite->textureId == 0, slot.sprite->imageWidth == 0) << damage.what;
     }
 
     visitEveryScreen();
@@ -381,19 +366,19 @@ TEST(BadMediaReload, DamagedFilesLeaveThePicturesLoadedBefore) {
     const std::string media = mediaCase.folder;
     writeDamagedMedia(media, damages[4], rng); // every picture loads
     loadAllAssets();
-    Sprite before[17];
-    for (int i = 0; i < 17; ++i) {
-        ASSERT_NE(pictureSlots[i]->textureId, 0u) << i;
-        before[i] = *pictureSlots[i];
+    Sprite before[pictureSlotCount];
+    for (int i = 0; i < pictureSlotCount; ++i) {
+        ASSERT_NE(pictureSlots[i].sprite->textureId, 0u) << i;
+        before[i] = *pictureSlots[i].sprite;
     }
 
     std::filesystem::remove_all(media);
     writeDamagedMedia(media, damages[0], rng); // zero-byte files
     loadAllAssets();
-    for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(pictureSlots[i]->textureId, before[i].textureId) << i;
-        EXPECT_EQ(pictureSlots[i]->imageWidth, before[i].imageWidth) << i;
-        EXPECT_EQ(pictureSlots[i]->frame.right, before[i].frame.right) << i;
+    for (int i = 0; i < pictureSlotCount; ++i) {
+        EXPECT_EQ(pictureSlots[i].sprite->textureId, before[i].textureId) << i;
+        EXPECT_EQ(pictureSlots[i].sprite->imageWidth, before[i].imageWidth) << i;
+        EXPECT_EQ(pictureSlots[i].sprite->frame.right, before[i].frame.right) << i;
     }
     EXPECT_EQ(menuMusic.handle, nullptr);
     screen = "intro";

@@ -30,5 +30,3 @@ kalmora_test(settings_durability_tests SOURCES ${hardening_dir}/settings_durabil
 # Links, pipes, folders and odd permissions where the game reads and writes.
 kalmora_test(hostile_files_tests SOURCES ${hardening_dir}/hostile_files_test.cpp)
 
-# The benchmark programs (bench/) build with the tests, on demand only.
-include(${PROJECT_SOURCE_DIR}/bench/bench.cmake)

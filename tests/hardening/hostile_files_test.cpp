@@ -18,6 +18,8 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "render/font.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 #include "text.h"
 

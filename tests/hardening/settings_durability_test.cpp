@@ -18,6 +18,7 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 
 namespace {

@@ -27,8 +27,13 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "events.h"
+#include "render/display.h"
+#include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 #include "stand_in_media.h"
+#include "support/layout.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 
 namespace {
@@ -251,14 +256,15 @@ struct Driver {
 
     void planOptions() {
         const int pick = below(100);
-        const int row = chance(50) ? 239 : 339;
+        const int row = chance(50) ? startLevelRow : livesRow;
         if (pick < 45) {
-            clickArrow(chance(50) ? 330 : 460, row, between(1, 40));
+            clickArrow(chance(50) ? leftArrowX : rightArrowX, row, between(1, 40));
         } else if (pick < 50) {
             if (static_cast<long>(displayGeneration - firstGeneration) < rebuildsAllowed)
-                click(385 + below(62), 446 + below(62));
+                click(switchLeft + 1 + below(62), switchTop + 1 + below(62));
         } else if (pick < 75) {
-            click(between(626, 779), between(546, 585));
+            click(between(backArea.left, backArea.right - 1),
+                  between(backArea.top, backArea.bottom - 1));
         } else {
             click(below(800), below(600));
         }
@@ -282,8 +288,9 @@ struct Driver {
             for (int y = 1; y <= playSize; ++y) {
                 if (presses[x][y] == 0)
                     continue;
-                plan.push_back(
-                    {moveTo, 89 + 42 * (x - 1) + 1 + below(40), 53 + 42 * (y - 1) + below(40)});
+                // A random point of the square the cell picks.
+                const Point centre = cellCentre(x - 1, y - 1);
+                plan.push_back({moveTo, centre.x - 19 + below(40), centre.y - 18 + below(40)});
                 for (int i = 0; i < presses[x][y]; ++i)
                     plan.push_back({leftPress, 0, 0});
             }
@@ -307,7 +314,8 @@ struct Driver {
         }
         const int pick = below(100);
         if (pick < (solving ? 10 : 6)) {
-            click(between(651, 739), between(531, 569));
+            click(between(quitArea.left, quitArea.right - 1),
+                  between(quitArea.top, quitArea.bottom - 1));
         } else if (solving && pick < 97) {
             planSolution();
         } else if (pick < 85) {
@@ -376,9 +384,11 @@ struct Driver {
             return false;
         case leftPress: {
             pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-            const float top = 259.0f + 4 * 50.0f;
-            return screen == "intro" && mouseX > 271 && mouseX < 271.0f + menuSprite.drawWidth &&
-                   mouseY > top && mouseY < top + 50.0f;
+            // A press on Exit ends the run.
+            const int top = menuTop + 4 * menuItemHeight;
+            return screen == "intro" && mouseX > menuLeft &&
+                   mouseX < menuLeft + menuSprite.drawWidth && mouseY > top &&
+                   mouseY < top + menuItemHeight;
         }
         case leftRelease:
             pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);

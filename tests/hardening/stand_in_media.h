@@ -1,6 +1,6 @@
-// Plain BMP pictures under every picture name of the game, at the sizes the
-// screens' hit tests rely on, for builds that did not generate the real media
-// folder. SDL_image recognises a picture by its contents, not its name, so
+// Plain BMP pictures under every picture name of the media manifest, at the
+// sizes the screens' hit tests rely on, for builds that did not generate the
+// real media folder. SDL_image recognises a picture by its contents, not its name, so
 // a BMP called menu1.jpg loads like the real one.
 #pragma once
 

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "app/assets.h"
 #include "app/frame.h"
 #include "render/counter.h"
 #include "render/gl.h"
+#include "render/sprite.h"
 #include "render_fixtures.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "app/app_state.h"
 #include "app/main_loop.h"
 #include "program_state.h"
+#include "render/display.h"
+#include "support/log.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "board_model.h"
 #include "program_state.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
+#include "rules/progress.h"
 
 namespace {
 using model::Cell;
@@ -239,6 +244,117 @@ TEST_F(BoardTest, CellsAreDrawnOnA42PixelPitchFromTheBoardOrigin) {
     for (const auto& c : cases) {
         EXPECT_EQ(cellLeft(c[0]), static_cast<float>(c[1])) << "column " << c[0];
         EXPECT_EQ(cellTop(c[0]), static_cast<float>(c[2])) << "row " << c[0];
+    }
+}
+
+// The press map from the 144 play-area presses to the 144 visible cells,
+// modulo a prime: Gaussian elimination gives its rank and, when that falls
+// short, a press pattern the visible cells do not see.
+struct PressMap {
+    static const int cells = playSize * playSize;
+    int rank = 0;
+    std::vector<int> unseenPresses; // [column * 12 + row]; empty at full rank
+};
+
+PressMap pressMapModulo(int prime) {
+    const int n = PressMap::cells;
+    std::vector<std::vector<int>> a(n, std::vector<int>(n, 0));
+    for (int c = 0; c < playSize; ++c) {
+        for (int r = 0; r < playSize; ++r) {
+            const int press = c * playSize + r;
+            const int reach[5][2] = {{c, r}, {c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+            for (const auto& cell : reach)
+                if (cell[0] >= 0 && cell[0] < playSize && cell[1] >= 0 && cell[1] < playSize)
+                    a[cell[0] * playSize + cell[1]][press] = 1;
+        }
+    }
+    const auto inverse = [prime](int v) {
+        for (int i = 1; i < prime; ++i)
+            if (v * i % prime == 1)
+                return i;
+        return 0;
+    };
+    PressMap map;
+    std::vector<int> pivotColumnOfRow;
+    std::vector<bool> isPivot(n, false);
+    for (int column = 0; column < n && map.rank < n; ++column) {
+        int pivot = map.rank;
+        while (pivot < n && a[pivot][column] == 0)
+            ++pivot;
+        if (pivot == n)
+            continue;
+        std::swap(a[pivot], a[map.rank]);
+        const int scale = inverse(a[map.rank][column]);
+        for (int& v : a[map.rank])
+            v = v * scale % prime;
+        for (int row = 0; row < n; ++row) {
+            const int factor = a[row][column];
+            if (row == map.rank || factor == 0)
+                continue;
+            for (int k = 0; k < n; ++k)
+                a[row][k] = ((a[row][k] - factor * a[map.rank][k]) % prime + prime) % prime;
+        }
+        pivotColumnOfRow.push_back(column);
+        isPivot[column] = true;
+        ++map.rank;
+    }
+    if (map.rank == n)
+        return map;
+    // One free press set to 1, the pivot presses solved from the reduced rows.
+    int free = 0;
+    while (isPivot[free])
+        ++free;
+    map.unseenPresses.assign(n, 0);
+    map.unseenPresses[free] = 1;
+    for (int row = 0; row < map.rank; ++row)
+        map.unseenPresses[pivotColumnOfRow[row]] = (prime - a[row][free]) % prime;
+    return map;
+}
+
+bool ringClear() {
+    for (int i = 0; i < boardSize; ++i)
+        if (board[i][0] != 0 || board[i][boardSize - 1] != 0 || board[0][i] != 0 ||
+            board[boardSize - 1][i] != 0)
+            return false;
+    return true;
+}
+
+// Derives the statement at the top of board.cpp. Clearing the visible cells
+// forces the ring clear exactly when the press map is invertible modulo
+// top value + 1, that is modulo each prime factor of it: a press pattern
+// that leaves the visible cells as they were must then be no presses at
+// all. Where it is not invertible, such a pattern, pressed on an empty
+// board through the game's own pressCell, empties every visible cell and
+// leaves the ring non-zero.
+TEST_F(BoardTest, TheRingStaysAfterClearingTheVisibleCellsForTheTopValuesBoardCppNames) {
+    std::map<int, PressMap> byPrime;
+    for (int prime : {2, 3, 5, 7})
+        byPrime[prime] = pressMapModulo(prime);
+    const std::set<int> ringCanStay = {2, 4, 5, 8, 9}; // as board.cpp states
+    for (int top = 1; top <= 9; ++top) {
+        const int cycle = top + 1;
+        int singularPrime = 0;
+        for (const auto& [prime, map] : byPrime)
+            if (cycle % prime == 0 && map.rank < PressMap::cells)
+                singularPrime = prime;
+        EXPECT_EQ(singularPrime != 0, ringCanStay.count(top) == 1) << "top value " << top;
+        if (singularPrime == 0)
+            continue;
+
+        level = levelOfTop[top];
+        clearBoard();
+        const std::vector<int>& presses = byPrime[singularPrime].unseenPresses;
+        for (int c = 0; c < playSize; ++c)
+            for (int r = 0; r < playSize; ++r)
+                for (int i = 0; i < presses[c * playSize + r] * (cycle / singularPrime); ++i)
+                    pressCell(c + 1, r + 1);
+        bool visibleClear = true;
+        for (int x = 1; x <= playSize; ++x)
+            for (int y = 1; y <= playSize; ++y)
+                visibleClear = visibleClear && board[x][y] == 0;
+        EXPECT_TRUE(visibleClear) << "top value " << top;
+        EXPECT_FALSE(ringClear()) << "top value " << top;
+        EXPECT_FALSE(boardSolved()) << "top value " << top;
     }
 }
 } // namespace

@@ -9,10 +9,13 @@
 
 #include "app/app_state.h"
 #include "board_model.h"
+#include "events.h"
 #include "program_state.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
+#include "support/log.h"
+#include "support/paths.h"
 #include "temp_folder.h"
 #include "text.h"
 
@@ -63,7 +66,10 @@ class ProgressTest : public ::testing::Test {
     }
 
     // A left click in the middle of board cell (x, y), coordinates 1..12.
-    void clickCell(Cell cell) { clickAt(89 + 42 * (cell.x - 1) + 21, 52 + 42 * (cell.y - 1) + 21); }
+    void clickCell(Cell cell) {
+        const Point centre = cellCentre(cell.x - 1, cell.y - 1);
+        clickAt(centre.x, centre.y);
+    }
 
     void clickAt(int x, int y) {
         mouseX = x;

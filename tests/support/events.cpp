@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/layout.h"
+
 namespace {
 void pushEvent(SDL_Event& event) {
     if (SDL_PushEvent(&event) != 0) {
@@ -22,6 +24,19 @@ void pushButton(Uint8 type, int x, int y, Uint8 button) {
     pushEvent(event);
 }
 } // namespace
+
+Point cellCentre(int column, int row) {
+    return {boardLeft + cellPitch * column + cellSize / 2,
+            drawTop + cellPitch * row + cellSize / 2};
+}
+
+void pushMotion(Point point) {
+    pushMotion(point.x, point.y);
+}
+
+void pushPress(Point point) {
+    pushPress(point.x, point.y);
+}
 
 void pushMotion(int x, int y) {
     SDL_Event event = {};

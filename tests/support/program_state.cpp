@@ -5,6 +5,8 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "render/counter.h"
+#include "rules/board.h"
+#include "rules/progress.h"
 
 void resetProgramState() {
     running = true;

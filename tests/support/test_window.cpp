@@ -5,7 +5,11 @@
 #include "app/app_state.h"
 #include "close_mixer.h"
 #include "program_state.h"
+#include "render/display.h"
 #include "render/gl.h"
+#include "sound/sound.h"
+#include "support/log.h"
+#include "support/paths.h"
 
 #ifndef KALMORA_BUILT_MEDIA
 #define KALMORA_BUILT_MEDIA ""
@@ -27,6 +31,7 @@ TestWindow::TestWindow(bool withMedia) {
     openLog();
     configureAudio(0, 0, 128, 128);
     initDisplay("Kalmora", 800, 600, 0);
+    openAudio();
 }
 
 TestWindow::~TestWindow() {

@@ -8,6 +8,7 @@ cols = (texture width // frame width) and the texture width is the picture
 width rounded up to a power of two; every sheet is checked against that rule.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,55 +19,23 @@ import numpy as np
 from PIL import Image
 
 MEDIA = GENERATOR = None
+# Filled from tools/media/manifest.txt once the generator's folder is known.
+PICTURES = {}  # file: (width, height)
+SHEETS = []    # (file, frame size, frames the game draws)
+SOUNDS = {}    # file: (shortest, longest) in seconds
+MUSIC = ()     # the two looping tracks; the game-over tune rests at its end
 
-# file, (width, height)
-PICTURES = {
-    **{"back%d.jpg" % b: (800, 600) for b in range(1, 10)},
-    "klocki.png": (360, 40),
-    "kursor.png": (160, 40),
-    "cyfry.png": (320, 32),
-    "menu1.jpg": (258, 250),
-    "menu2.jpg": (258, 250),
-    "intro.jpg": (800, 600),
-    "credits.jpg": (800, 600),
-    "instrukcja.jpg": (800, 600),
-    "gameover.jpg": (800, 600),
-    "options.jpg": (800, 600),
-    "areyousure.png": (244, 110),
-    "goodwork.png": (512, 128),
-    "yes.png": (100, 64),
-    "no.png": (80, 64),
-    "str_l.png": (192, 64),
-    "str_r.png": (192, 64),
-    "fullscreen.jpg": (192, 64),
-}
 
-# file, frame size, frames the game draws
-SHEETS = [
-    ("klocki.png", (40, 40), range(9)),
-    ("kursor.png", (40, 40), range(4)),
-    ("cyfry.png", (32, 32), range(10)),
-    ("menu1.jpg", (258, 50), range(5)),
-    ("menu2.jpg", (258, 50), range(5)),
-    ("yes.png", (100, 32), range(2)),
-    ("no.png", (80, 32), range(2)),
-    ("str_l.png", (64, 64), range(3)),
-    ("str_r.png", (64, 64), range(3)),
-    ("fullscreen.jpg", (64, 64), range(1, 3)),
-]
-
-# file, shortest and longest length in seconds
-SOUNDS = {
-    "m1.ogg": (20, 40),
-    "m2.ogg": (20, 40),
-    "gameover.ogg": (4, 8),
-    "ays.ogg": (0.3, 1.5),
-    "menu_fx1.ogg": (0.05, 0.5),
-    "goodwork.ogg": (0.7, 2.0),
-    "click.ogg": (0.02, 0.15),
-    "lives.ogg": (0.5, 1.2),
-}
-MUSIC = ("m1.ogg", "m2.ogg")  # the two looping tracks
+def read_manifest(tools):
+    global PICTURES, SHEETS, SOUNDS, MUSIC
+    sys.path.insert(0, tools)
+    from media import manifest
+    entries = manifest.read()
+    PICTURES = {e.file: e.size for e in entries if e.kind == "picture"}
+    SHEETS = [(e.file, e.frame, range(e.frames[0], e.frames[1] + 1))
+              for e in entries if e.frame is not None]
+    SOUNDS = {e.file: e.size for e in entries if e.kind != "picture"}
+    MUSIC = tuple(manifest.files("music", "start", entries))
 
 
 def frame_box(picture_width, frame, n):
@@ -264,6 +233,51 @@ def test_game_over_tune_rests_before_it_repeats():
     assert rms(x[-int(0.3 * 44100):]) < 0.05 * rms(x), "gameover.ogg runs straight into its repeat"
 
 
+# -- the screen layout -----------------------------------------------------------
+def _layout_header():
+    """The constants of src/support/layout.h: name to int, or to the four
+    ints of a ScreenBox."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(GENERATOR)))
+    with open(os.path.join(root, "src", "support", "layout.h")) as header:
+        text = header.read()
+    values = {name: int(value) for name, value in re.findall(r"const int (\w+) = (-?\d+);", text)}
+    for name, box in re.findall(r"const ScreenBox (\w+) = \{([^}]*)\};", text):
+        values[name] = tuple(int(v) for v in box.split(","))
+    return values
+
+
+def test_generator_layout_mirrors_the_games():
+    """tools/media/layout.py places the pictures' panels and labels where the
+    game draws and hit-tests; every constant of the game's layout header has
+    its mirror there."""
+    from media import layout as L
+    mirror = {
+        "windowWidth": L.WINDOW[0], "windowHeight": L.WINDOW[1],
+        "cellSize": L.CELL, "cellPitch": L.CELL_STEP, "boardLeft": L.BOARD_X, "drawTop": L.BOARD_Y,
+        "pickTop": L.BOARD_Y + 1,
+        "counterLeft": L.COUNTER_X, "levelCounterTop": L.COUNTER_YS["Level"],
+        "movesCounterTop": L.COUNTER_YS["Moves"], "livesCounterTop": L.COUNTER_YS["Lives"],
+        "quitArea": L.QUIT_BOX,
+        "menuLeft": L.MENU_X, "menuTop": L.MENU_Y, "menuWidth": L.MENU_W, "menuItemHeight": L.MENU_ITEM_H,
+        "arrowSize": L.ARROW, "leftArrowX": L.ARROW_LEFT_X, "rightArrowX": L.ARROW_RIGHT_X,
+        "startLevelRow": L.OPTION_ROWS["Start level"], "livesRow": L.OPTION_ROWS["Lives"],
+        "optionCounterLeft": L.OPTION_COUNTER_X, "optionCounterDrop": L.OPTION_COUNTER_DY,
+        "switchLeft": L.SWITCH_BOX[0], "switchTop": L.SWITCH_BOX[1],
+        "switchSize": L.SWITCH_BOX[2] - L.SWITCH_BOX[0], "backArea": L.BACK_BOX,
+        "askLeft": L.ASK_AT[0], "askTop": L.ASK_AT[1], "buttonHeight": L.YES_SIZE[1],
+        "yesLeft": L.YES_AT[0], "yesTop": L.YES_AT[1], "yesWidth": L.YES_SIZE[0],
+        "noLeft": L.NO_AT[0], "noTop": L.NO_AT[1], "noWidth": L.NO_SIZE[0],
+        "bannerLeft": L.BANNER_AT[0], "bannerTop": L.BANNER_AT[1],
+    }
+    game = _layout_header()
+    assert set(game) == set(mirror), "not mirrored: %s; mirrored but gone: %s" % (
+        sorted(set(game) - set(mirror)), sorted(set(mirror) - set(game)))
+    wrong = {name: (game[name], mirror[name]) for name in game if game[name] != mirror[name]}
+    assert not wrong, "game and generator disagree (game, generator): %s" % wrong
+    assert L.SWITCH_BOX[3] - L.SWITCH_BOX[1] == game["switchSize"], "the switch is not square"
+    assert L.NO_SIZE[1] == game["buttonHeight"], "the buttons differ in height"
+
+
 # -- the generator ---------------------------------------------------------------
 def _files(folder):
     return sorted(f for f in os.listdir(folder) if os.path.isfile(os.path.join(folder, f)))
@@ -293,6 +307,7 @@ def main():
         print("usage: test_media.py BUILT_MEDIA_DIR GENERATOR_PATH")
         return 2
     MEDIA, GENERATOR = sys.argv[1], sys.argv[2]
+    read_manifest(os.path.dirname(os.path.abspath(GENERATOR)))
     tests = [(k, v) for k, v in globals().items() if k.startswith("test_") and callable(v)]
     passed = failed = 0
     for name, test in tests:

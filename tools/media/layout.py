@@ -1,5 +1,6 @@
 """Where the game draws things in the 800x600 window. The pictures leave
-room for them and put panels, wells and labels behind them."""
+room for them and put panels, wells and labels behind them. The game's own
+values are in src/support/layout.h; the media test holds the two together."""
 
 WINDOW = (800, 600)
 
