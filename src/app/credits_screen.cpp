@@ -2,13 +2,13 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
-#include "render/gl.h"
+#include "render/present.h"
 
 // Shows whatever creditsSprite holds: the credits, or the instructions the
 // menu loaded into it.
 void runCreditsScreen(float alpha) {
     drawMenuBackdrop();
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    setDrawColour(1.0f, 1.0f, 1.0f, alpha);
     drawSprite(creditsSprite);
     if (!pollClick())
         return;

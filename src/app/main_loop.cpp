@@ -11,6 +11,7 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
+#include "render/present.h"
 
 namespace {
 const char* const caption = "Kalmora";
@@ -56,10 +57,7 @@ void runTick() {
         fadeAlpha += 0.02f;
         runOptionsScreen(fadeAlpha);
     }
-    // Without a video surface SDL 1.2 crashes on a swap; the game then runs
-    // on unseen, as it would with a display that cannot show anything.
-    if (displayUsable())
-        SDL_GL_SwapBuffers();
+    presentFrame(SDL_GetTicks());
     if (checkFocusRegained() == 1) {
         resetVideoMode(caption, 1);
         loadAllAssets();

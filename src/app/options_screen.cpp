@@ -4,7 +4,7 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
-#include "render/gl.h"
+#include "render/present.h"
 
 namespace {
 const float leftArrowX = 330.0f;
@@ -72,7 +72,7 @@ void handleOptionsClick() {
 void runOptionsScreen(float alpha) {
     drawMenuBackdrop();
     // The page and all its controls fade in together over the menu.
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    setDrawColour(1.0f, 1.0f, 1.0f, alpha);
     drawSprite(optionsSprite);
     if (pollClick())
         handleOptionsClick();

@@ -9,6 +9,7 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "render/gl.h"
+#include "render/present.h"
 
 namespace {
 void noPause(uint32_t) {}
@@ -46,9 +47,7 @@ bool effectPlaying(const SoundEffect& effect) {
 }
 
 float drawingOpacity() {
-    GLfloat colour[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    return colour[3];
+    return drawStyle.alpha;
 }
 
 int assetLines(const std::string& log) {
@@ -111,6 +110,7 @@ Picture readWindow(int x, int y, int width, int height) {
     result.height = height;
     result.pixels.resize(size_t(width) * size_t(height));
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    paintFrame();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, screenHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,

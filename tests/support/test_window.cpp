@@ -6,6 +6,7 @@
 #include "close_mixer.h"
 #include "program_state.h"
 #include "render/gl.h"
+#include "render/present.h"
 
 #ifndef KALMORA_BUILT_MEDIA
 #define KALMORA_BUILT_MEDIA ""
@@ -42,6 +43,7 @@ std::string TestWindow::log() const {
 }
 
 uint32_t readPixel(int x, int y) {
+    paintFrame();
     unsigned char rgba[4] = {0, 0, 0, 0};
     glReadBuffer(GL_BACK);
     glReadPixels(x, 599 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
