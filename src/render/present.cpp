@@ -16,13 +16,14 @@ unsigned shownGeneration = 0;
 // Every sprite lies on this plane of the projection set by the display.
 const float planeZ = -1.81f;
 
-// The vertices of one paint, texture coordinates first (GL_T2F_V3F).
+// The vertices of one paint, in clip coordinates.
 struct Vertex {
     float s;
     float t;
     float x;
     float y;
     float z;
+    float w;
 };
 Vertex vertices[frameListCapacity * 4];
 
@@ -91,15 +92,39 @@ void paintOne(const SpriteDraw& draw) {
     glEnd();
 }
 
-// Top-left, bottom-left, bottom-right, top-right, as paintOne sends them.
-void putQuad(Vertex* out, const SpriteDraw& draw) {
+// The display's projection, a plain perspective: these are its only
+// entries that are not zero.
+struct Projection {
+    float scaleX;
+    float scaleY;
+    float scaleZ;
+    float offsetZ;
+};
+
+Projection readProjection() {
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    return {m[0], m[5], m[10], m[14]};
+}
+
+// Top-left, bottom-left, bottom-right, top-right, as paintOne sends them,
+// already projected: batches are drawn with identity matrices. OpenGL
+// multiplies the projection into the quad's translation first and then
+// adds the product of each corner, each step rounded to float; the same
+// steps here give the very same clip coordinates, so the two paths cover
+// and sample the same pixels.
+void putQuad(Vertex* out, const SpriteDraw& draw, const Projection& projection) {
     const PlaneQuad quad = planeQuad(draw);
-    const float right = quad.left + quad.width;
-    const float top = quad.bottom + quad.height;
-    out[0] = {draw.texLeft, draw.texTop, quad.left, top, planeZ};
-    out[1] = {draw.texLeft, draw.texBottom, quad.left, quad.bottom, planeZ};
-    out[2] = {draw.texRight, draw.texBottom, right, quad.bottom, planeZ};
-    out[3] = {draw.texRight, draw.texTop, right, top, planeZ};
+    const float left = projection.scaleX * quad.left;
+    const float bottom = projection.scaleY * quad.bottom;
+    const float right = projection.scaleX * quad.width + left;
+    const float top = projection.scaleY * quad.height + bottom;
+    const float z = projection.scaleZ * planeZ + projection.offsetZ;
+    const float w = -planeZ;
+    out[0] = {draw.texLeft, draw.texTop, left, top, z, w};
+    out[1] = {draw.texLeft, draw.texBottom, left, bottom, z, w};
+    out[2] = {draw.texRight, draw.texBottom, right, bottom, z, w};
+    out[3] = {draw.texRight, draw.texTop, right, top, z, w};
 }
 
 // The backdrop laid first on the cleared window covers it all without
@@ -118,15 +143,30 @@ void paintPerSprite(const FrameList& frame) {
 
 void paintBatched(const FrameList& frame) {
     GlStyle style = {0, -1.0f, -1.0f, -1.0f, -1.0f, -1};
+    const Projection projection = readProjection();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
     glLoadIdentity();
-    glInterleavedArrays(GL_T2F_V3F, 0, vertices);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].s);
+    glVertexPointer(4, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
     int i = 0;
     while (i < frame.count) {
         const SpriteDraw& first = frame.draws[i];
         applyStyle(style, first, i == 0 ? blendsFirst(first) : first.blend != 0);
         if (first.angle != 0.0f) {
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
             paintOne(first);
             glLoadIdentity();
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
             ++i;
             continue;
         }
@@ -136,10 +176,15 @@ void paintBatched(const FrameList& frame) {
             while (end < frame.count && sameBatch(first, frame.draws[end]))
                 ++end;
         for (int k = i; k < end; ++k)
-            putQuad(vertices + 4 * k, frame.draws[k]);
+            putQuad(vertices + 4 * k, frame.draws[k], projection);
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 } // namespace
 
