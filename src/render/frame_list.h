@@ -5,54 +5,64 @@
 
 #include <cstdint>
 
-// One quad, with everything that decides its pixels. Every field is four
-// bytes, so two records are equal exactly when their bytes are.
-struct SpriteDraw {
-    uint32_t texture;
-    float texLeft;
-    float texRight;
-    float texTop;
-    float texBottom;
-    float x; // window pixels, y growing downward
-    float y;
-    float width;
-    float height;
-    float angle;
-    float red; // the colour modulating the texture, each within 0..1
+// How the quads after it are drawn: the colour that modulates their
+// textures, each part within 0..1, and whether they blend.
+struct DrawStyle {
+    float red;
     float green;
     float blue;
     float alpha;
     uint32_t blend; // 1: mixed over what lies beneath by its alpha
 };
 
-// Far more quads than the fullest frame has (a full board with its cursor,
-// counters and a dialog is under 200); quads beyond it are dropped.
+// One quad, with everything that decides its pixels. The first nine fields
+// lie in the order of the same fields of Sprite, so they are copied in one
+// go. Every field is four bytes: two records are equal exactly when their
+// bytes are.
+struct SpriteDraw {
+    float texLeft;
+    float texRight;
+    float texTop;
+    float texBottom;
+    uint32_t texture;
+    float x; // window pixels, y growing downward
+    float y;
+    float width;
+    float height;
+    float angle;
+    uint32_t style; // index into the frame's styles
+};
+
+// Far more than the fullest frame has (a full board with its cursor,
+// counters and a dialog is under 200 quads in at most two styles); what
+// comes beyond is dropped.
 const int frameListCapacity = 512;
+const int frameStyleCapacity = 16;
 
 struct FrameList {
     int count;
+    int styleCount; // at least 1; the last is the one in force
+    DrawStyle styles[frameStyleCapacity];
     SpriteDraw draws[frameListCapacity];
 };
 
-inline void clearFrameList(FrameList& list) {
-    list.count = 0;
-}
-
-inline void appendDraw(FrameList& list, const SpriteDraw& draw) {
-    if (list.count < frameListCapacity)
-        list.draws[list.count++] = draw;
+// Empty, blending on, colour opaque white.
+void clearFrameList(FrameList& list);
+// OpenGL clamps colours to 0..1; so does the style, so a fade that has gone
+// past full strength stops changing the frame.
+void setStyleColour(FrameList& list, float red, float green, float blue, float alpha);
+inline const DrawStyle& styleInForce(const FrameList& list) {
+    return list.styles[list.styleCount - 1];
 }
 
 bool sameFrame(const FrameList& a, const FrameList& b);
 void copyFrame(FrameList& to, const FrameList& from);
 
-// Quads that can go to OpenGL in one batch: one texture, one colour, one
-// blend state, and no turn (a turned quad is drawn by itself).
-bool sameBatch(const SpriteDraw& a, const SpriteDraw& b);
-
-// OpenGL clamps colours to 0..1; the record does the same, so a fade that
-// has gone past full strength stops changing the frame.
-float clampColour(float value);
+// Quads that can go to OpenGL in one batch: one texture, one style, and no
+// turn (a turned quad is drawn by itself).
+inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
+    return a.texture == b.texture && a.style == b.style && b.angle == 0.0f;
+}
 
 // The window is repainted at least this often, whatever it may have lost.
 const uint32_t safetyRepaintMs = 500;

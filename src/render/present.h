@@ -8,7 +8,6 @@
 #include "render/frame_list.h"
 
 extern FrameList* describedFrame; // where drawSprite records its quads
-extern SpriteDraw drawStyle;      // colour and blending of the next quads
 
 // Paints each quad by its own OpenGL calls instead of in batches; the two
 // give the same pixels, which the tests compare.

@@ -1,6 +1,8 @@
 #include "render/sprite.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "SDL.h"
@@ -149,9 +151,9 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
 // Sampled at this one size over the whole window, an opaque picture gives
 // every pixel full alpha: the projection's slack moves the sample points
 // of the edge pixels inwards, never into the transparent padding.
-bool coversWindowOpaquely(const SpriteDraw& draw) {
-    if (draw.alpha < 1.0f || draw.angle != 0.0f || draw.x != 0.0f || draw.y != 0.0f ||
-        draw.texLeft != 0.0f || draw.texTop != 0.0f)
+bool showsOpaqueBackdrop(const SpriteDraw& draw) {
+    if (draw.angle != 0.0f || draw.x != 0.0f || draw.y != 0.0f || draw.texLeft != 0.0f ||
+        draw.texTop != 0.0f)
         return false;
     forgetStaleTextures();
     for (const LiveTexture& live : liveTextures)
@@ -163,22 +165,28 @@ bool coversWindowOpaquely(const SpriteDraw& draw) {
     return false;
 }
 
+// The fields from texLeft to drawHeight are those of a SpriteDraw from
+// texLeft to height, in the same order.
+static_assert(offsetof(Sprite, drawHeight) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, height) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, textureId) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, texture) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, x) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, x) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, drawWidth) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, width) - offsetof(SpriteDraw, texLeft),
+              "Sprite and SpriteDraw no longer share their layout");
+const size_t copiedBytes = offsetof(SpriteDraw, angle) - offsetof(SpriteDraw, texLeft);
+
 // Only recorded: the frame is painted, if at all, when the tick presents it.
 void drawSprite(const Sprite& sprite) {
-    if (sprite.textureId == 0 || screenWidth <= 0)
+    FrameList& frame = *describedFrame;
+    if (sprite.textureId == 0 || screenWidth <= 0 || frame.count == frameListCapacity)
         return;
-    SpriteDraw draw = drawStyle;
-    draw.texture = sprite.textureId;
-    draw.texLeft = sprite.texLeft;
-    draw.texRight = sprite.texRight;
-    draw.texTop = sprite.texTop;
-    draw.texBottom = sprite.texBottom;
-    draw.x = sprite.x;
-    draw.y = sprite.y;
-    draw.width = sprite.drawWidth;
-    draw.height = sprite.drawHeight;
+    SpriteDraw& draw = frame.draws[frame.count++];
+    std::memcpy(&draw.texLeft, &sprite.texLeft, copiedBytes);
     draw.angle = sprite.angle;
-    appendDraw(*describedFrame, draw);
+    draw.style = static_cast<uint32_t>(frame.styleCount - 1);
 }
 
 void drawFrame(Sprite& sprite, int n) {

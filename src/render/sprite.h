@@ -61,9 +61,9 @@ void drawSprite(const Sprite& sprite);
 void drawFrame(Sprite& sprite, int n);
 
 struct SpriteDraw;
-// Whether the quad fills the window with an opaque picture, so that it
-// needs no blending when laid on the cleared window.
-bool coversWindowOpaquely(const SpriteDraw& draw);
+// Whether the quad fills the window with an opaque picture at its own size,
+// so that laid on the cleared window it needs no blending.
+bool showsOpaqueBackdrop(const SpriteDraw& draw);
 
 // Pure record arithmetic, usable without a window.
 int nextPowerOfTwo(int size);

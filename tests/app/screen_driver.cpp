@@ -47,7 +47,7 @@ bool effectPlaying(const SoundEffect& effect) {
 }
 
 float drawingOpacity() {
-    return drawStyle.alpha;
+    return styleInForce(*describedFrame).alpha;
 }
 
 int assetLines(const std::string& log) {
