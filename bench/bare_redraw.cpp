@@ -1,7 +1,8 @@
 // The floor of a game at rest: a bare SDL 1.2 + OpenGL program with the
 // game's window, a frame of the game's weight (an 800x600 background and
 // 160 blended 40-pixel tiles, each quad by its own calls) and the game's
-// 11 ms tick with one event polled per tick. Runs until killed.
+// 11 ms tick with one event polled per tick. Runs until closed or
+// terminated.
 //   kalmora_bare_redraw always      paints and swaps every tick
 //   kalmora_bare_redraw every N     paints and swaps every Nth tick
 //   kalmora_bare_redraw on-change   paints and swaps only when an event
@@ -90,9 +91,12 @@ int main(int argc, char** argv) {
     Uint32 due = SDL_GetTicks();
     for (long tick = 0;; ++tick) {
         SDL_Event event;
-        if (SDL_PollEvent(&event) != 0 &&
-            (event.type == SDL_VIDEOEXPOSE || event.type == SDL_ACTIVEEVENT))
-            needed = true;
+        if (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT)
+                break;
+            if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_ACTIVEEVENT)
+                needed = true;
+        }
         if (every == 0 ? needed : tick % every == 0)
             paint(background, tile);
         needed = false;
@@ -100,4 +104,6 @@ int main(int argc, char** argv) {
         const Uint32 now = SDL_GetTicks();
         SDL_Delay(static_cast<Sint32>(due - now) > 0 ? due - now : 0);
     }
+    SDL_Quit();
+    return 0;
 }
