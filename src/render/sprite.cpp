@@ -106,7 +106,10 @@ PreparedPicture preparePicture(const std::string& folder, const char* file) {
             SDL_UpperBlit(picture, &whole, image, &origin);
         }
     }
-    const PreparedPicture prepared = {image, picture->w, picture->h, isPackedRgb(*picture->format)};
+    // Packed pixels are copied with full alpha; a colour-keyed picture is not
+    // taken for opaque.
+    const bool opaque = isPackedRgb(*picture->format) && (picture->flags & SDL_SRCCOLORKEY) == 0;
+    const PreparedPicture prepared = {image, picture->w, picture->h, opaque};
     SDL_FreeSurface(picture);
     return prepared;
 }
