@@ -16,3 +16,5 @@ kalmora_test(display_failure_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_fai
 kalmora_test(present_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/present_test.cpp WINDOW)
 target_compile_definitions(present_tests PRIVATE
   KALMORA_RENDER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+
+kalmora_test(frame_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp)
