@@ -8,7 +8,10 @@
 #     ticks of every screen, and callgrind's count of the instructions the
 #     game's own functions execute per tick (Mesa's no-op driver, so the
 #     count is the game's and repeatable);
-#  3. memory: resident set after start-up and over 100 display rebuilds;
+#  3. at rest: the CPU share and resident memory of the real game on the
+#     menu and in a game, beside bare programs that paint always, every
+#     fifth tick or only on change (bench/rest_cpu.sh);
+#  4. memory: resident set after start-up and over 100 display rebuilds;
 #     with KALMORA_BENCH_HEAP_OWNERS=1 also the owners of the heap that
 #     stays allocated from one rebuild to the next.
 set -euo pipefail
@@ -65,8 +68,11 @@ echo "  where the game's start-up goes (one run, in process):"
 echo "== Heap allocations in steady ticks (target: none by the game's own code)"
 "$bench/kalmora_tick_bench" "$media" alloc 1000 2>/dev/null | sed 's/^/  /'
 
+echo "== At rest: CPU and memory of the running game"
+source "$root/bench/rest_cpu.sh"
+
 echo "== Instructions of the game's own functions per tick (callgrind, self cost)"
-for screen in menu game game+ays game+goodwork options credits gameover; do
+for screen in menu game game-resting game-painted game+ays game+goodwork options credits gameover; do
     out="$work/callgrind.$screen"
     GALLIUM_NOOP=1 MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 \
         valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
@@ -76,7 +82,8 @@ for screen in menu game game+ays game+goodwork options credits gameover; do
     /usr/bin/python3 "$root/bench/callgrind_self.py" "$out" "$bench/kalmora_tick_bench" 200 |
         sed 's/^/    /'
 done
-echo "    (target on the game screen with a full board: under 20000)"
+echo "    (targets with a full board: under 20000 for a painted frame, game-painted;"
+echo "     under 3000 for a tick that paints nothing, game-resting)"
 
 echo "== Memory over display rebuilds (target: under 5% growth from rebuild 1 to 100)"
 "$bench/kalmora_tick_bench" "$media" memory 100 2>/dev/null | sed 's/^/  /'

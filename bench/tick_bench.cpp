@@ -35,6 +35,7 @@
 #include "events.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
@@ -226,6 +227,7 @@ struct Scenario {
     void (*enter)();
     int pointerX;
     int pointerY;
+    bool paintEveryTick; // as if the window lost its picture before each tick
 };
 
 // Every play-area cell non-zero on a top-value-9 level: the most tiles a
@@ -269,19 +271,26 @@ void enterGameOver() {
     overlay = "";
 }
 
+// A frame is painted only when it changes: the menu, the board with the
+// pointer off it and the dialogs stay the same from tick to tick; the
+// cursor cross moves on every fifth tick; the pages fade in for 50 ticks.
 const Scenario scenarios[] = {
-    {"menu", enterMenu, 400, 385},           // over a lit item
-    {"game", enterGame, 300, 300},           // full board, cursor cross on it
-    {"game+ays", enterQuitDialog, 330, 315}, // pointer on Yes
-    {"game+goodwork", enterBanner, 400, 300},
-    {"options", enterOptions, 360, 270}, // over an arrow
-    {"credits", enterCredits, 400, 300},
-    {"gameover", enterGameOver, 400, 300},
+    {"menu", enterMenu, 400, 385, false},           // over a lit item
+    {"game", enterGame, 300, 300, false},           // full board, cursor cross on it
+    {"game-resting", enterGame, 620, 300, false},   // full board, pointer beside it
+    {"game-painted", enterGame, 300, 300, true},    // full board painted every tick
+    {"game+ays", enterQuitDialog, 330, 315, false}, // pointer on Yes
+    {"game+goodwork", enterBanner, 400, 300, false},
+    {"options", enterOptions, 360, 270, false}, // over an arrow
+    {"credits", enterCredits, 400, 300, false},
+    {"gameover", enterGameOver, 400, 300, false},
 };
 
 void runTicks(const Scenario& scenario, int ticks) {
     for (int i = 0; i < ticks; ++i) {
         pushMotion(scenario.pointerX, scenario.pointerY);
+        if (scenario.paintEveryTick)
+            invalidateWindow();
         runTick();
     }
 }
@@ -525,8 +534,10 @@ int main(int argc, char** argv) {
     if (mode == "callgrind") {
         scenario = argc > 3 ? findScenario(argv[3]) : nullptr;
         if (scenario == nullptr) {
-            std::fprintf(stderr, "screens: menu game game+ays game+goodwork options credits "
-                                 "gameover\n");
+            std::fprintf(stderr, "screens:");
+            for (const Scenario& known : scenarios)
+                std::fprintf(stderr, " %s", known.name);
+            std::fprintf(stderr, "\n");
             return 2;
         }
     }

@@ -2,7 +2,7 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
-#include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "support/paths.h"
 
@@ -10,7 +10,7 @@
 // menu loaded into it.
 void runCreditsScreen(float alpha) {
     drawMenuBackdrop();
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    setDrawColour(1.0f, 1.0f, 1.0f, alpha);
     drawSprite(creditsSprite);
     if (!pollClick())
         return;

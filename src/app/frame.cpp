@@ -1,18 +1,19 @@
 #include "app/frame.h"
 
 #include "app/app_state.h"
-#include "render/gl.h"
+#include "render/present.h"
 
 void beginFrame() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor3f(1.0f, 1.0f, 1.0f);
+    startFrame();
 }
 
+// Every poll of every screen comes through here, so no uncovering of the
+// window goes unseen.
 bool pollEvent() {
     if (SDL_PollEvent(&lastEvent) == 0)
         return false;
+    if (lastEvent.type == SDL_VIDEOEXPOSE || lastEvent.type == SDL_ACTIVEEVENT)
+        invalidateWindow();
     // SDL 1.2 queues at most 128 events and drops what arrives while the
     // queue is full: one poll per tick for every motion event of a quick
     // sweep let it fill, and the click that ended the sweep was lost. So the

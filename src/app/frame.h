@@ -3,7 +3,8 @@
 
 #include "SDL.h"
 
-// Blending on, buffers cleared, colour opaque white.
+// A new frame, cleared, to be described whole: blending on, colour opaque
+// white. The tick presents the frame described last.
 void beginFrame();
 
 // Polls one event into lastEvent; false when none is pending. Pointer

@@ -15,6 +15,7 @@
 #include "app/tick_schedule.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
+#include "render/present.h"
 #include "sound/sound.h"
 #include "support/layout.h"
 #include "support/log.h"
@@ -87,10 +88,7 @@ void runTick() {
         fadeAlpha += 0.02f;
         runOptionsScreen(fadeAlpha);
     }
-    // Without a video surface SDL 1.2 crashes on a swap; the game then runs
-    // on unseen, as it would with a display that cannot show anything.
-    if (displayUsable())
-        SDL_GL_SwapBuffers();
+    presentFrame(SDL_GetTicks());
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();
 }

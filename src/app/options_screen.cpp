@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "render/counter.h"
 #include "render/display.h"
-#include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "support/layout.h"
 
@@ -66,7 +66,7 @@ void handleOptionsClick() {
 void runOptionsScreen(float alpha) {
     drawMenuBackdrop();
     // The page and all its controls fade in together over the menu.
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    setDrawColour(1.0f, 1.0f, 1.0f, alpha);
     drawSprite(optionsSprite);
     if (pollClick())
         handleOptionsClick();

@@ -1,6 +1,7 @@
 #include "render/sprite.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -11,14 +12,12 @@
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/picture_header.h"
+#include "render/present.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "support/regular_file.h"
 
 namespace {
-// Every sprite lies on this plane of the projection set by the display.
-const float planeZ = -1.81f;
-
 // Texture names made under the current OpenGL context, each with the sprite
 // that holds it. A reload may delete its old texture only when it is listed
 // here for the same sprite: after a display rebuild the new context hands
@@ -27,6 +26,11 @@ const float planeZ = -1.81f;
 struct LiveTexture {
     GLuint name;
     const Sprite* owner;
+    bool opaque; // every pixel of the picture has full alpha
+    int width;   // of the picture
+    int height;
+    float right; // texture coordinates of its right and bottom edges
+    float bottom;
 };
 std::vector<LiveTexture> liveTextures;
 unsigned liveTexturesGeneration = 0;
@@ -126,7 +130,7 @@ SDL_Surface* readPicture(const std::string& path, const char* file) {
 PreparedPicture preparePicture(const std::string& folder, const char* file) {
     SDL_Surface* picture = readPicture(filePath(folder, file), file);
     if (picture == nullptr)
-        return {nullptr, 0, 0};
+        return {nullptr, 0, 0, false};
     // With blending on, a blit would mix the picture into the zeroed target
     // instead of copying its alpha values.
     if (picture->flags & SDL_SRCALPHA)
@@ -147,7 +151,10 @@ PreparedPicture preparePicture(const std::string& folder, const char* file) {
             SDL_UpperBlit(picture, &whole, image, &origin);
         }
     }
-    const PreparedPicture prepared = {image, picture->w, picture->h};
+    // Packed pixels are copied with full alpha; a colour-keyed picture is not
+    // taken for opaque.
+    const bool opaque = isPackedRgb(*picture->format) && (picture->flags & SDL_SRCCOLORKEY) == 0;
+    const PreparedPicture prepared = {image, picture->w, picture->h, opaque};
     SDL_FreeSurface(picture);
     return prepared;
 }
@@ -161,7 +168,11 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
         return 1;
     }
     releaseTexture(sprite);
-    liveTextures.push_back({name, &sprite});
+    liveTextures.push_back(
+        {name, &sprite, picture.opaque, picture.width, picture.height,
+         static_cast<float>(picture.width) / static_cast<float>(picture.image->w),
+         static_cast<float>(picture.height) / static_cast<float>(picture.image->h)});
+    invalidateWindow();
     logStream << "Texture " << file << " loading ok\n";
 
     sprite.imageWidth = picture.width;
@@ -185,30 +196,45 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
     return uploadPicture(sprite, file, preparePicture(folder, file));
 }
 
-// Window pixel (px, py) is plane point (-1 + 2px/W, 0.75 - 2py/W) with W the
-// window width on both axes, so a 4:3 window spans -1..1 by -0.75..0.75.
-void drawSprite(const Sprite& sprite) {
-    if (sprite.textureId == 0 || screenWidth <= 0)
-        return;
-    const float unit = 2.0f / static_cast<float>(screenWidth);
-    const float top = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
-    const float width = sprite.drawWidth * unit;
-    const float height = sprite.drawHeight * unit;
+// Sampled at this one size over the whole window, an opaque picture gives
+// every pixel full alpha: the projection's slack moves the sample points
+// of the edge pixels inwards, never into the transparent padding.
+bool showsOpaqueBackdrop(const SpriteDraw& draw) {
+    if (draw.angle != 0.0f || draw.x != 0.0f || draw.y != 0.0f || draw.texLeft != 0.0f ||
+        draw.texTop != 0.0f)
+        return false;
+    forgetStaleTextures();
+    for (const LiveTexture& live : liveTextures)
+        if (live.name == draw.texture)
+            return live.opaque && live.width == screenWidth && live.height == screenHeight &&
+                   draw.width == static_cast<float>(live.width) &&
+                   draw.height == static_cast<float>(live.height) && draw.texRight == live.right &&
+                   draw.texBottom == live.bottom;
+    return false;
+}
 
-    glBindTexture(GL_TEXTURE_2D, sprite.textureId);
-    glLoadIdentity();
-    glTranslatef(sprite.x * unit - 1.0f, top - sprite.y * unit - height, 0.0f);
-    glRotatef(sprite.angle, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(sprite.texLeft, sprite.texTop);
-    glVertex3f(0.0f, height, planeZ);
-    glTexCoord2f(sprite.texLeft, sprite.texBottom);
-    glVertex3f(0.0f, 0.0f, planeZ);
-    glTexCoord2f(sprite.texRight, sprite.texBottom);
-    glVertex3f(width, 0.0f, planeZ);
-    glTexCoord2f(sprite.texRight, sprite.texTop);
-    glVertex3f(width, height, planeZ);
-    glEnd();
+// The fields from texLeft to drawHeight are those of a SpriteDraw from
+// texLeft to height, in the same order.
+static_assert(offsetof(Sprite, drawHeight) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, height) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, textureId) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, texture) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, x) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, x) - offsetof(SpriteDraw, texLeft) &&
+                  offsetof(Sprite, drawWidth) - offsetof(Sprite, texLeft) ==
+                      offsetof(SpriteDraw, width) - offsetof(SpriteDraw, texLeft),
+              "Sprite and SpriteDraw no longer share their layout");
+const size_t copiedBytes = offsetof(SpriteDraw, angle) - offsetof(SpriteDraw, texLeft);
+
+// Only recorded: the frame is painted, if at all, when the tick presents it.
+void drawSprite(const Sprite& sprite) {
+    FrameList& frame = *describedFrame;
+    if (sprite.textureId == 0 || screenWidth <= 0 || frame.count == frameListCapacity)
+        return;
+    SpriteDraw& draw = frame.draws[frame.count++];
+    std::memcpy(&draw.texLeft, &sprite.texLeft, copiedBytes);
+    draw.angle = sprite.angle;
+    draw.style = static_cast<uint32_t>(frame.styleCount - 1);
 }
 
 void drawFrame(Sprite& sprite, int n) {

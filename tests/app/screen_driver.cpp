@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "rules/progress.h"
 
 namespace {
@@ -48,9 +49,7 @@ bool effectPlaying(const SoundEffect& effect) {
 }
 
 float drawingOpacity() {
-    GLfloat colour[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    return colour[3];
+    return styleInForce(*describedFrame).alpha;
 }
 
 int assetLines(const std::string& log) {
@@ -113,6 +112,7 @@ Picture readWindow(int x, int y, int width, int height) {
     result.height = height;
     result.pixels.resize(size_t(width) * size_t(height));
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    paintFrame();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, screenHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -24,8 +24,8 @@ void runTicks(int count);
 // fixture pauses the audio device, so an effect never ends by itself here.
 bool effectPlaying(const SoundEffect& effect);
 
-// The alpha of OpenGL's current colour: the opacity the last screen drew
-// its page with. A buffer swap leaves it as it was.
+// The alpha of the draw colour: the opacity the last screen drew its page
+// with.
 float drawingOpacity();
 
 // Lines of the loaders: one per picture, track or effect loaded.
@@ -69,7 +69,7 @@ struct Picture {
 };
 
 Picture loadPicture(const std::string& file);
-// The back buffer, so read it after a handler has drawn and before a swap.
+// The frame described last, painted into the back buffer to be read.
 Picture readWindow(int x, int y, int width, int height);
 Picture crop(const Picture& picture, int x, int y, int width, int height);
 // `layer` painted over `under` by the layer's own alpha times `opacity`.

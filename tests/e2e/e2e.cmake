@@ -19,8 +19,8 @@ foreach(tool Xvfb xdotool xprop xwininfo xlogo import)
 endforeach()
 
 set(e2e_scenarios
-  start_up play_level lose quit_dialog options display missing_media no_audio junk_settings
-  motion_burst no_display hostile_files signal_term signal_int signal_hup)
+  start_up play_level lose quit_dialog options display uncover missing_media no_audio
+  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup)
 foreach(scenario IN LISTS e2e_scenarios)
   set(test e2e_${scenario})
   add_test(NAME ${test}

@@ -774,6 +774,37 @@ def display(suite):
     expect(text == "0\n0\n1\n", "opt.dat holds %r after the switch" % text)
 
 
+def uncover(suite):
+    """The game paints only frames that change, yet a window mapped again
+    after it was hidden, or uncovered after a frame changed beneath
+    another window, shows the game's current frame."""
+    x = suite.x
+    game = suite.start("run", settings="0\n5\n0\n")
+    board = new_game(suite, game).board(top=1)
+
+    window = game.find_window()
+    x.xdotool("windowunmap", window)
+    suite.see("the window hidden", lambda s: not s.on_game())
+    x.xdotool("windowmap", window)
+    suite.see("the board again", lambda s: s.on_game() and np.array_equal(s.board(top=1), board))
+
+    # Another window over the top-left of the board, its right edge across
+    # cell (5, 2); a press beside it changes that cell while it is covered.
+    cover_box = (80, 40, 250, 250)
+    shown = suite.screen().region(*cover_box)
+    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (cover_box[2:] + cover_box[:2])],
+                             env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    suite.helpers.append(cover)
+    suite.see("the board covered", lambda s: difference(s.region(*cover_box), shown) > 20)
+    game.click(*cell_centre(6, 2))
+    game.move(*PARK)
+    cover.terminate()
+    cover.wait()
+    after = pressed(board, 6, 2, top=1)
+    suite.see("the press, uncovered", lambda s: np.array_equal(s.board(top=1), after))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
 def missing_media(suite):
     """No media folder: every load fails and is logged, the game runs on."""
     game = suite.start("run", media=False)
@@ -980,7 +1011,7 @@ def hostile_files(suite):
 
 
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      missing_media, no_audio, junk_settings, motion_burst,
+                                      uncover, missing_media, no_audio, junk_settings, motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP))}
 

@@ -10,3 +10,11 @@ target_compile_definitions(render_tests PRIVATE
 
 # Its own process: the display it names does not exist.
 kalmora_test(display_failure_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_failure_test.cpp)
+
+# Its own process: it replaces the entry points that draw and swap with
+# counting forwarders.
+kalmora_test(present_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/present_test.cpp WINDOW)
+target_compile_definitions(present_tests PRIVATE
+  KALMORA_RENDER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+
+kalmora_test(frame_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp)

@@ -7,6 +7,7 @@
 #include "program_state.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "sound/sound.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -47,6 +48,7 @@ std::string TestWindow::log() const {
 }
 
 uint32_t readPixel(int x, int y) {
+    paintFrame();
     unsigned char rgba[4] = {0, 0, 0, 0};
     glReadBuffer(GL_BACK);
     glReadPixels(x, 599 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -20,8 +20,8 @@ struct TestWindow {
 // Folder of the generated media in the build tree.
 std::string builtMediaDir();
 
-// RGB of the window pixel (x, y), y counted from the top, read from the back
-// buffer: call before the buffer swap.
+// RGB of the window pixel (x, y), y counted from the top, of the frame
+// described so far, painted into the back buffer to be read.
 uint32_t readPixel(int x, int y);
 int red(uint32_t rgb);
 int green(uint32_t rgb);

@@ -1,0 +1,73 @@
+// A frame as the list of quads a screen described for it. Screens describe
+// a whole frame every tick; comparing it with the frame on the window tells
+// whether the window needs painting at all. Pure records, no OpenGL.
+#pragma once
+
+#include <cstdint>
+
+// How the quads after it are drawn: the colour that modulates their
+// textures, each part within 0..1, and whether they blend.
+struct DrawStyle {
+    float red;
+    float green;
+    float blue;
+    float alpha;
+    uint32_t blend; // 1: mixed over what lies beneath by its alpha
+};
+
+// One quad, with everything that decides its pixels. The first nine fields
+// lie in the order of the same fields of Sprite, so they are copied in one
+// go. Every field is four bytes: two records are equal exactly when their
+// bytes are.
+struct SpriteDraw {
+    float texLeft;
+    float texRight;
+    float texTop;
+    float texBottom;
+    uint32_t texture;
+    float x; // window pixels, y growing downward
+    float y;
+    float width;
+    float height;
+    float angle;
+    uint32_t style; // index into the frame's styles
+};
+
+// Far more than the fullest frame has (a full board with its cursor,
+// counters and a dialog is under 200 quads in at most two styles); what
+// comes beyond is dropped.
+const int frameListCapacity = 512;
+const int frameStyleCapacity = 16;
+
+struct FrameList {
+    int count;
+    int styleCount; // at least 1; the last is the one in force
+    DrawStyle styles[frameStyleCapacity];
+    SpriteDraw draws[frameListCapacity];
+};
+
+// Empty, blending on, colour opaque white.
+void clearFrameList(FrameList& list);
+// OpenGL clamps colours to 0..1; so does the style, so a fade that has gone
+// past full strength stops changing the frame.
+void setStyleColour(FrameList& list, float red, float green, float blue, float alpha);
+inline const DrawStyle& styleInForce(const FrameList& list) {
+    return list.styles[list.styleCount - 1];
+}
+
+bool sameFrame(const FrameList& a, const FrameList& b);
+void copyFrame(FrameList& to, const FrameList& from);
+
+// Quads that can go to OpenGL in one batch: one texture, one style, and no
+// turn (a turned quad is drawn by itself).
+inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
+    return a.texture == b.texture && a.style == b.style && b.angle == 0.0f;
+}
+
+// The window is repainted at least this often, whatever it may have lost.
+const uint32_t safetyRepaintMs = 500;
+
+// Whether a tick must paint and swap: the frame differs from the one shown,
+// the window lost what it showed, or the last paint is old enough.
+bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid,
+                uint32_t msSinceShown);

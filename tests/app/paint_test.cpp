@@ -1,0 +1,113 @@
+// Every screen and dialog painted by the batched path and by drawing each
+// quad with its own calls: the player must not see the difference in a
+// single pixel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/assets.h"
+#include "app/screens.h"
+#include "render/present.h"
+#include "rules/board.h"
+#include "rules/level_tables.h"
+#include "rules/progress.h"
+#include "screen_driver.h"
+#include "support/paths.h"
+
+namespace {
+struct Shot {
+    const char* name;
+    std::function<void()> describe;
+};
+
+// Every play-area cell lit on a level of top value 9, all nine tile frames.
+void fullBoard() {
+    level = 130;
+    ASSERT_EQ(levelTopValue[level], 9);
+    lives = 5;
+    movesLeft = 123;
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y)
+            board[x][y] = 1 + (x * 3 + y * 5) % 9;
+}
+
+void game(const char* shownOverlay, int pointerX, int pointerY, float phase) {
+    screen = "game";
+    overlay = shownOverlay;
+    fullBoard();
+    mouseX = pointerX;
+    mouseY = pointerY;
+    cursorPhase = phase;
+    runGameScreen();
+}
+
+void options(int pointerX, int pointerY, float alpha) {
+    mouseX = pointerX;
+    mouseY = pointerY;
+    startLevelSetting = 41;
+    livesSetting = 7;
+    runOptionsScreen(alpha);
+}
+
+Picture paintedBy(bool perSprite) {
+    perSpriteDrawing = perSprite;
+    Picture shown = readWindow(0, 0, 800, 600);
+    perSpriteDrawing = false;
+    return shown;
+}
+
+int differingPixels(const Picture& a, const Picture& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (std::memcmp(&a.pixels[i], &b.pixels[i], sizeof(Rgba)) != 0)
+            ++count;
+    return count;
+}
+
+int pixelsUnlike(const Picture& picture, Rgba colour) {
+    int count = 0;
+    for (const Rgba& pixel : picture.pixels)
+        if (std::memcmp(&pixel, &colour, sizeof colour) != 0)
+            ++count;
+    return count;
+}
+
+using PaintTest = ScreenTest;
+
+TEST_F(PaintTest, BatchesPaintEveryScreenExactlyAsQuadByQuad) {
+    SKIP_WITHOUT_MEDIA();
+    const Shot shots[] = {
+        {"menu, New game lit", [] { mouseX = 400, mouseY = 285, runMenuScreen(); }},
+        {"menu, Exit lit", [] { mouseX = 400, mouseY = 485, runMenuScreen(); }},
+        {"full board, cursor cross", [] { game("", 300, 300, 0.0f); }},
+        {"full board, cursor at a corner, last frame", [] { game("", 100, 60, 3.9f); }},
+        {"level solved banner", [] { game("goodwork", 400, 300, 0.0f); }},
+        {"quit dialog, Yes lit", [] { game("ays", 340, 316, 0.0f); }},
+        {"quit dialog, No lit", [] { game("ays", 460, 316, 0.0f); }},
+        {"options half faded in", [] { options(10, 10, 0.5f); }},
+        {"options, level down lit", [] { options(362, 271, 1.0f); }},
+        {"options, level up lit", [] { options(492, 271, 1.0f); }},
+        {"options, lives down lit", [] { options(362, 371, 1.0f); }},
+        {"options, lives up lit", [] { options(492, 371, 1.02f); }},
+        {"credits half faded in", [] { runCreditsScreen(0.5f); }},
+        {"credits", [] { runCreditsScreen(1.0f); }},
+        {"instructions",
+         [] {
+             loadSprite(creditsSprite, mediaDir, instructionsFile);
+             runCreditsScreen(1.0f);
+         }},
+        {"game over", [] { runGameOverScreen(); }},
+    };
+    for (const Shot& shot : shots) {
+        shot.describe();
+        const Picture batched = paintedBy(false);
+        const Picture perSprite = paintedBy(true);
+        EXPECT_EQ(differingPixels(batched, perSprite), 0) << shot.name;
+        // Pictures were painted at all: two empty frames would match too.
+        EXPECT_GT(pixelsUnlike(batched, batched.at(400, 300)), 100000) << shot.name;
+    }
+}
+} // namespace

@@ -1,0 +1,141 @@
+// The frame list without a window: what makes two frames differ, how
+// colours become styles, and when a tick must present.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "render/display.h"
+#include "render/frame_list.h"
+#include "render/present.h"
+#include "render/sprite.h"
+
+namespace {
+SpriteDraw quad(float x) {
+    return {0.0f, 0.25f, 0.0f, 0.5f, 7, x, 10.0f, 40.0f, 40.0f, 0.0f, 0};
+}
+
+// A quad recorded the way every sprite is, into `list`; drawSprite makes
+// no OpenGL call.
+void appendDraw(FrameList& list, const SpriteDraw& draw) {
+    Sprite sprite = {};
+    sprite.texLeft = draw.texLeft;
+    sprite.texRight = draw.texRight;
+    sprite.texTop = draw.texTop;
+    sprite.texBottom = draw.texBottom;
+    sprite.textureId = draw.texture;
+    sprite.x = draw.x;
+    sprite.y = draw.y;
+    sprite.drawWidth = draw.width;
+    sprite.drawHeight = draw.height;
+    sprite.angle = draw.angle;
+    FrameList* const described = describedFrame;
+    const int width = screenWidth;
+    describedFrame = &list;
+    screenWidth = 800;
+    drawSprite(sprite);
+    describedFrame = described;
+    screenWidth = width;
+}
+
+struct TwoFrames : ::testing::Test {
+    FrameList a;
+    FrameList b;
+    TwoFrames() {
+        for (FrameList* list : {&a, &b}) {
+            clearFrameList(*list);
+            for (int i = 0; i < 3; ++i)
+                appendDraw(*list, quad(40.0f * static_cast<float>(i)));
+        }
+    }
+};
+
+TEST_F(TwoFrames, EveryFieldOfAQuadAndEveryStyleMakesTheFrameDiffer) {
+    ASSERT_EQ(a.count, 3);
+    const SpriteDraw third = quad(80.0f);
+    EXPECT_EQ(std::memcmp(&a.draws[2], &third, sizeof third), 0)
+        << "drawSprite records the sprite's fields";
+    ASSERT_TRUE(sameFrame(a, b));
+    const int fields = sizeof(SpriteDraw) / sizeof(float);
+    for (int field = 0; field < fields; ++field) {
+        FrameList changed = b;
+        reinterpret_cast<uint32_t*>(&changed.draws[1])[field] ^= 1u;
+        EXPECT_FALSE(sameFrame(a, changed)) << "field " << field;
+    }
+    FrameList fewer = b;
+    --fewer.count;
+    EXPECT_FALSE(sameFrame(a, fewer));
+    FrameList faded = b;
+    faded.styles[0].alpha = 0.5f;
+    EXPECT_FALSE(sameFrame(a, faded));
+
+    FrameList copy;
+    copyFrame(copy, faded);
+    EXPECT_TRUE(sameFrame(copy, faded));
+}
+
+TEST_F(TwoFrames, ColoursBecomeStylesAndAreClampedAsOpenGlClampsThem) {
+    // After quads, a new colour is a new style; the earlier quads keep theirs.
+    setStyleColour(a, 1.0f, 1.0f, 1.0f, 0.5f);
+    EXPECT_EQ(a.styleCount, 2);
+    EXPECT_EQ(a.styles[0].alpha, 1.0f);
+    EXPECT_EQ(styleInForce(a).alpha, 0.5f);
+    // Changed again before any quad uses it, it changes in place.
+    setStyleColour(a, 1.0f, 1.0f, 1.0f, 0.25f);
+    EXPECT_EQ(a.styleCount, 2);
+    EXPECT_EQ(styleInForce(a).alpha, 0.25f);
+
+    // Past full strength, a fade is the same frame as at full strength.
+    setStyleColour(b, 1.0f, 1.0f, 1.0f, 1.02f);
+    EXPECT_EQ(b.styleCount, 1);
+    setStyleColour(b, 2.0f, -1.0f, 0.5f, 3.0f);
+    EXPECT_EQ(styleInForce(b).red, 1.0f);
+    EXPECT_EQ(styleInForce(b).green, 0.0f);
+    EXPECT_EQ(styleInForce(b).alpha, 1.0f);
+}
+
+TEST_F(TwoFrames, AFullListDropsWhatComesBeyondIt) {
+    for (int i = 0; i < frameListCapacity + 10; ++i)
+        appendDraw(a, quad(1.0f));
+    EXPECT_EQ(a.count, frameListCapacity);
+    for (int i = 0; i < frameStyleCapacity + 5; ++i) {
+        appendDraw(b, quad(1.0f));
+        setStyleColour(b, 1.0f, 1.0f, 1.0f, static_cast<float>(i % 2) * 0.5f);
+    }
+    EXPECT_EQ(b.styleCount, frameStyleCapacity);
+}
+
+TEST_F(TwoFrames, ATickPresentsOnAChangeAfterALossOrAfterHalfASecond) {
+    FrameList moved = b;
+    moved.draws[2].x += 1.0f;
+    struct Case {
+        const FrameList& described;
+        bool windowInvalid;
+        uint32_t msSinceShown;
+        bool due;
+    };
+    const Case cases[] = {
+        {b, false, 11, false},
+        {b, false, safetyRepaintMs - 1, false},
+        {b, false, safetyRepaintMs, true},
+        {b, true, 11, true},
+        {moved, false, 11, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(presentDue(c.described, a, c.windowInvalid, c.msSinceShown), c.due)
+            << c.windowInvalid << " " << c.msSinceShown;
+}
+
+TEST(Batches, AlikeUnturnedQuadsShareABatch) {
+    const SpriteDraw first = quad(0.0f);
+    SpriteDraw other = quad(40.0f);
+    EXPECT_TRUE(sameBatch(first, other));
+    other.texture = 8;
+    EXPECT_FALSE(sameBatch(first, other));
+    other = quad(40.0f);
+    other.style = 1;
+    EXPECT_FALSE(sameBatch(first, other));
+    other = quad(40.0f);
+    other.angle = 90.0f;
+    EXPECT_FALSE(sameBatch(first, other));
+}
+} // namespace

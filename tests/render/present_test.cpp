@@ -1,0 +1,256 @@
+// When a tick paints the window. The OpenGL and SDL entry points that draw,
+// clear and swap are replaced in this executable by forwarders that count
+// their calls (the program's own definitions come before the libraries'),
+// so the counts are of the calls the kit really makes.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "SDL.h"
+#include "app/frame.h"
+#include "render/display.h"
+#include "render/focus_watch.h"
+#include "render/gl.h"
+#include "render/present.h"
+#include "render/sprite.h"
+#include "render_fixtures.h"
+
+namespace {
+struct Calls {
+    int drawArrays;
+    int begins;
+    int clears;
+    int swaps;
+    bool any() const { return drawArrays + begins + clears + swaps != 0; }
+};
+Calls calls = {};
+
+template <typename Function> Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" {
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    static const auto forward = real<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    ++calls.drawArrays;
+    forward(mode, first, count);
+}
+void glBegin(GLenum mode) {
+    static const auto forward = real<void (*)(GLenum)>("glBegin");
+    ++calls.begins;
+    forward(mode);
+}
+void glClear(GLbitfield mask) {
+    static const auto forward = real<void (*)(GLbitfield)>("glClear");
+    ++calls.clears;
+    forward(mask);
+}
+void SDL_GL_SwapBuffers() {
+    static const auto forward = real<void (*)()>("SDL_GL_SwapBuffers");
+    ++calls.swaps;
+    forward();
+}
+}
+
+namespace {
+std::vector<uint8_t> paintedWindow() {
+    paintFrame();
+    std::vector<uint8_t> pixels(800 * 600 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int iconified() {
+    return SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
+}
+
+struct PresentWindow : FixtureWindow {
+    PresentWindow() {
+        EXPECT_EQ(loadSprite(sheet, fixtureFolder, "sheet_40.png"), 0);
+        sheet.frame = makeFrameRect(0, 40, 0, 40);
+        EXPECT_EQ(loadSprite(backdrop, fixtureFolder, "full_800x600.jpg"), 0);
+        describe();
+        tick();
+    }
+    ~PresentWindow() override {
+        readAppState = savedAppState;
+        perSpriteDrawing = false;
+    }
+
+    // Twenty tiles of the sheet in a row, over the backdrop if asked.
+    void describe(bool withBackdrop = false) {
+        beginFrame();
+        if (withBackdrop)
+            drawSprite(backdrop);
+        for (int i = 0; i < 20; ++i) {
+            sheet.x = 40.0f * static_cast<float>(i);
+            sheet.y = 100.0f;
+            drawFrame(sheet, i % 9);
+        }
+    }
+
+    // One tick's present, `step` milliseconds after the last.
+    Calls tick(uint32_t step = 11) {
+        now += step;
+        calls = {};
+        presentFrame(now);
+        return calls;
+    }
+
+    Sprite sheet = {};
+    Sprite backdrop = {};
+    uint32_t now = 100000;
+    int (*savedAppState)() = readAppState;
+};
+
+TEST_F(PresentWindow, AnUnchangedFrameIsNeitherPaintedNorSwapped) {
+    for (int i = 0; i < 40; ++i) { // 440 ms: under the safety repaint
+        describe();
+        const Calls seen = tick();
+        EXPECT_FALSE(seen.any()) << "tick " << i << ": " << seen.drawArrays << " batches, "
+                                 << seen.begins << " quads, " << seen.clears << " clears, "
+                                 << seen.swaps << " swaps";
+    }
+}
+
+TEST_F(PresentWindow, AnyChangeToAQuadPaintsAndSwaps) {
+    struct Case {
+        const char* change;
+        void (*describeChanged)(Sprite& sheet);
+    };
+    const Case cases[] = {
+        {"a quad one pixel further", [](Sprite& sheet) { sheet.x += 1.0f, drawSprite(sheet); }},
+        {"another frame", [](Sprite& sheet) { drawFrame(sheet, 0); }},
+        {"a fainter colour",
+         [](Sprite& sheet) { setDrawColour(1.0f, 1.0f, 1.0f, 0.5f), drawSprite(sheet); }},
+        {"one more quad",
+         [](Sprite& sheet) { drawSprite(sheet), sheet.y += 40.0f, drawSprite(sheet); }},
+        {"one quad fewer", [](Sprite&) {}},
+    };
+    for (const Case& c : cases) {
+        describe();
+        sheet.x = 760.0f;
+        drawFrame(sheet, 8);
+        tick();
+        describe();
+        sheet.x = 760.0f;
+        c.describeChanged(sheet);
+        const Calls seen = tick();
+        EXPECT_EQ(seen.swaps, 1) << c.change;
+        EXPECT_EQ(seen.clears, 1) << c.change;
+        EXPECT_GT(seen.drawArrays, 0) << c.change;
+    }
+}
+
+// A fade stops changing the frame once OpenGL would clamp its colour.
+TEST_F(PresentWindow, AFadeBeyondFullStrengthIsTheSameFrame) {
+    describe();
+    setDrawColour(1.0f, 1.0f, 1.0f, 1.0f);
+    drawSprite(sheet);
+    tick();
+    describe();
+    setDrawColour(1.0f, 1.0f, 1.0f, 1.02f);
+    drawSprite(sheet);
+    EXPECT_FALSE(tick().any());
+}
+
+TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
+    struct Case {
+        const char* cause;
+        void (*happen)(PresentWindow& test);
+    };
+    const Case cases[] = {
+        {"an expose event",
+         [](PresentWindow&) {
+             SDL_Event event = {};
+             event.type = SDL_VIDEOEXPOSE;
+             SDL_PushEvent(&event);
+             ASSERT_TRUE(pollEvent());
+         }},
+        {"an activation event",
+         [](PresentWindow&) {
+             SDL_Event event = {};
+             event.type = SDL_ACTIVEEVENT;
+             event.active.gain = 1;
+             event.active.state = SDL_APPACTIVE;
+             SDL_PushEvent(&event);
+             ASSERT_TRUE(pollEvent());
+         }},
+        {"a display rebuild", [](PresentWindow&) { resetVideoMode("Kalmora", 0); }},
+        {"a reloaded picture",
+         [](PresentWindow& test) { loadSprite(test.backdrop, fixtureFolder, "size_64x64.png"); }},
+        {"half a second", [](PresentWindow& test) { test.now += safetyRepaintMs - 11; }},
+    };
+    for (const Case& c : cases) {
+        // The X server's own events of the window, if any, are not the cause.
+        SDL_Event pending;
+        while (SDL_PollEvent(&pending) != 0) {
+        }
+        describe();
+        tick();
+        describe();
+        ASSERT_FALSE(tick().any()) << "before " << c.cause;
+        c.happen(*this);
+        describe();
+        const Calls seen = tick();
+        EXPECT_EQ(seen.swaps, 1) << c.cause;
+        EXPECT_EQ(seen.drawArrays, 1) << c.cause;
+        describe();
+        EXPECT_FALSE(tick().any()) << "after " << c.cause;
+    }
+    // Just under half a second still needs nothing.
+    describe();
+    EXPECT_FALSE(tick(safetyRepaintMs - 12).any());
+}
+
+TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
+    readAppState = iconified;
+    for (int i = 0; i < 2; ++i) {
+        describe(i == 1); // a change, and the time for a safety repaint
+        EXPECT_FALSE(tick(safetyRepaintMs).any()) << "tick " << i;
+    }
+    readAppState = savedAppState;
+    // The frame it shows when it comes back is the one it showed before,
+    // but what the window held is gone.
+    describe();
+    EXPECT_EQ(tick().swaps, 1);
+}
+
+TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatchAndTheBackdropWithoutBlending) {
+    describe();
+    invalidateWindow();
+    Calls seen = tick();
+    EXPECT_EQ(seen.drawArrays, 1);
+    EXPECT_EQ(seen.begins, 0);
+
+    // The opaque backdrop goes alone, then the tiles.
+    describe(true);
+    seen = tick();
+    EXPECT_EQ(seen.drawArrays, 2);
+
+    // Quad by quad, as the reference the batches are compared with.
+    perSpriteDrawing = true;
+    invalidateWindow();
+    describe(true);
+    seen = tick();
+    EXPECT_EQ(seen.drawArrays, 0);
+    EXPECT_EQ(seen.begins, 21);
+}
+
+// The backdrop drawn without blending and the tiles in their batch give
+// what blending every quad by itself gives.
+TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
+    describe(true);
+    setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
+    sheet.angle = 30.0f;
+    drawFrame(sheet, 3);
+    const std::vector<uint8_t> batched = paintedWindow();
+    perSpriteDrawing = true;
+    EXPECT_TRUE(batched == paintedWindow());
+}
+} // namespace
