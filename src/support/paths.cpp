@@ -11,6 +11,8 @@ std::string mediaDir;
 std::string logDir;
 
 namespace {
+const char* const settingsFile = "opt.dat";
+
 std::string xdgFolder(const char* value, const char* home, const char* underHome) {
     if (value != nullptr && value[0] == '/')
         return std::string(value) + "/kalmora/";
@@ -52,7 +54,7 @@ PlayerFolders xdgFolders(const char* home, const char* configHome, const char* s
 void movePlayerFiles(const PlayerFolders& folders) {
     if (!folders.config.empty()) {
         makePrivateFolders(folders.config);
-        settingsPath = folders.config + "opt.dat";
+        settingsPath = folders.config + settingsFile;
     }
     if (!folders.state.empty()) {
         makePrivateFolders(folders.state);
@@ -62,7 +64,7 @@ void movePlayerFiles(const PlayerFolders& folders) {
 
 void locateFiles(const std::string& executable) {
     executableDir(executable);
-    settingsPath = baseDir + "opt.dat";
+    settingsPath = baseDir + settingsFile;
     if (access(baseDir.empty() ? "." : baseDir.c_str(), W_OK) != 0)
         movePlayerFiles(xdgFolders(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"),
                                    std::getenv("XDG_STATE_HOME")));
