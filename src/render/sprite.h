@@ -80,13 +80,22 @@ int pointInSprite(const Sprite& sprite, int px, int py);
 inline FrameRect sheetFrame(const FrameRect& current, int textureWidth, int n) {
     const int frameWidth = current.right - current.left;
     const int frameHeight = current.bottom - current.top;
-    int columns = textureWidth / frameWidth;
-    if (columns == 0)
-        columns = 1;
+    int column = n;
+    int row = 0;
+    // Nearly every frame drawn lies in a sheet's first row, where n itself
+    // is the column: that test costs a multiplication where the column
+    // count costs two divisions, for every tile of every tick.
+    if (n < 0 || (static_cast<int64_t>(n) + 1) * frameWidth > textureWidth) {
+        int columns = textureWidth / frameWidth;
+        if (columns == 0)
+            columns = 1;
+        column = n % columns;
+        row = n / columns;
+    }
     FrameRect next;
-    next.left = (n % columns) * frameWidth;
+    next.left = column * frameWidth;
     next.right = next.left + frameWidth;
-    next.top = (n / columns) * frameHeight;
+    next.top = row * frameHeight;
     next.bottom = next.top + frameHeight;
     return next;
 }
