@@ -178,11 +178,14 @@ void paintBatched(const FrameList& frame) {
         }
         // The backdrop drawn without blending goes by itself.
         const bool joins = blend == (frame.styles[first.style].blend != 0);
-        int end = i;
-        do {
-            putQuad(vertices + 4 * end, frame.draws[end], scale, projection);
-            ++end;
-        } while (joins && end < frame.count && sameBatch(first, frame.draws[end]));
+        int end = i + 1;
+        if (joins)
+            while (end < frame.count && sameBatch(first, frame.draws[end]))
+                ++end;
+        // Found first and filled after: a loop that only fills keeps the
+        // projection in registers instead of reloading it around each test.
+        for (int k = i; k < end; ++k)
+            putQuad(vertices + 4 * k, frame.draws[k], scale, projection);
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }
