@@ -1,5 +1,7 @@
 #include "render/present.h"
 
+#include <cstring>
+
 #include "SDL.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
@@ -131,6 +133,31 @@ void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale,
     out[3] = {draw.texRight, draw.texTop, right, top};
 }
 
+// The quad each slot of `vertices` was last filled from, and the scale and
+// projection it was filled under. Most painted frames repeat most quads of
+// the last one at the same places in the list (the board stays while the
+// cursor moves), and a slot whose quad is unchanged already holds its
+// corners. A slot of zeros never matches: no quad is recorded without a
+// texture.
+SpriteDraw filledFrom[frameListCapacity];
+float filledUnder[4];
+
+void forgetFilledCornersIfMoved(const PixelScale& scale, const Projection& projection) {
+    const float under[4] = {scale.unit, scale.top, projection.scaleX, projection.scaleY};
+    if (std::memcmp(under, filledUnder, sizeof under) == 0)
+        return;
+    std::memset(filledFrom, 0, sizeof filledFrom);
+    std::memcpy(filledUnder, under, sizeof under);
+}
+
+void fillCorners(int slot, const SpriteDraw& draw, const PixelScale& scale,
+                 const Projection& projection) {
+    if (std::memcmp(&filledFrom[slot], &draw, sizeof draw) == 0)
+        return;
+    putQuad(vertices + 4 * slot, draw, scale, projection);
+    filledFrom[slot] = draw;
+}
+
 void useBatchMatrices(const Projection& projection) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -159,6 +186,7 @@ void paintBatched(const FrameList& frame) {
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
     GlState state = {0, -1, -1};
+    forgetFilledCornersIfMoved(scale, projection);
     useBatchMatrices(projection);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -185,7 +213,7 @@ void paintBatched(const FrameList& frame) {
         // Found first and filled after: a loop that only fills keeps the
         // projection in registers instead of reloading it around each test.
         for (int k = i; k < end; ++k)
-            putQuad(vertices + 4 * k, frame.draws[k], scale, projection);
+            fillCorners(k, frame.draws[k], scale, projection);
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }
