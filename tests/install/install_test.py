@@ -50,8 +50,8 @@ RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
 
 
 def exec_argv(value):
-    """The command line of an Exec value, parsed as the Desktop Entry
-    specification says: string escapes first, then quoting, then field codes.
+    """The command line of an Exec value, parsed the way a desktop launcher
+    parses it: string escapes first, then quoting, then field codes.
     Fails on what a launcher would refuse."""
     value = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r",
                                           "\\": "\\"}.get(m.group(1), m.group(0)), value)
