@@ -109,7 +109,7 @@ void drawBoard() {
         }
     }
     pickCell();
-    if (overlay.empty() && inPlayArea(cellX, cellY))
+    if (overlay == noOverlay && inPlayArea(cellX, cellY))
         drawCursorCross();
 }
 
@@ -118,7 +118,7 @@ void runGameScreen() {
     drawBoard();
     // Each step tests the overlay afresh: a click that opens a dialog lets
     // the dialog draw and read one more event in this same tick.
-    if (overlay.empty())
+    if (overlay == noOverlay)
         handleBoardInput();
     if (overlay == levelSolvedBanner)
         runWellDoneBanner();

@@ -408,7 +408,7 @@ struct Driver {
             pushKey();
             return false;
         case closeWindow:
-            if (screen == gameOverScreen || (screen == gameScreen && !overlay.empty())) {
+            if (screen == gameOverScreen || (screen == gameScreen && overlay != noOverlay)) {
                 SDL_Event event{};
                 event.type = SDL_QUIT;
                 SDL_PushEvent(&event);
