@@ -242,33 +242,33 @@ void fullBoard() {
 }
 
 void enterMenu() {
-    screen = "intro";
-    overlay = "";
+    screen = menuScreen;
+    overlay = noOverlay;
 }
 void enterGame() {
-    screen = "game";
-    overlay = "";
+    screen = gameScreen;
+    overlay = noOverlay;
     fullBoard();
 }
 void enterQuitDialog() {
     enterGame();
-    overlay = "ays";
+    overlay = quitQuestion;
 }
 void enterBanner() {
     enterGame();
-    overlay = "goodwork";
+    overlay = levelSolvedBanner;
 }
 void enterOptions() {
-    screen = "options";
+    screen = optionsScreen;
     fadeAlpha = 0.0f;
 }
 void enterCredits() {
-    screen = "credits";
+    screen = creditsScreen;
     fadeAlpha = 0.0f;
 }
 void enterGameOver() {
-    screen = "gameover";
-    overlay = "";
+    screen = gameOverScreen;
+    overlay = noOverlay;
 }
 
 // A frame is painted only when it changes: the menu, the board with the
@@ -479,7 +479,7 @@ void measureStartUp(const std::string& media) {
     report("initDisplay, openAudio (pictures read meanwhile)");
     loadAllAssets();
     report("loadAllAssets");
-    screen = "intro";
+    screen = menuScreen;
     playMusic(menuMusic);
     runTick();
     report("first tick and swap");

@@ -9,11 +9,24 @@
 
 #include "SDL.h"
 
+// The names `screen` takes; app/screens.h has the handler of each.
+const char* const menuScreen = "intro";
+const char* const gameScreen = "game";
+const char* const gameOverScreen = "gameover";
+const char* const creditsScreen = "credits"; // the credits or the instructions
+const char* const optionsScreen = "options";
+
+// The names `overlay` takes: the dialogs the game screen can show over its
+// board.
+const char* const noOverlay = "";
+const char* const quitQuestion = "ays";
+const char* const levelSolvedBanner = "goodwork";
+
 extern bool running;
-extern std::string screen;  // "intro", "game", "gameover", "credits" or "options"
-extern std::string overlay; // "", "ays" (quit question) or "goodwork" (level solved)
-extern uint32_t nextTick;   // SDL milliseconds at which the next tick is due
-extern float fadeAlpha;     // opacity of the credits and options pages
+extern std::string screen;
+extern std::string overlay;
+extern uint32_t nextTick; // SDL milliseconds at which the next tick is due
+extern float fadeAlpha;   // opacity of the credits and options pages
 
 extern SDL_Event lastEvent; // the event polled last by any screen
 extern int mouseX;          // pointer position of the last motion event

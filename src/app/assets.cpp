@@ -71,7 +71,7 @@ const EffectSlot effectSlots[effectSlotCount] = {
 namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
 void useSquareFrames(Sprite& sprite, int size) {
-    sprite.frame = makeFrameRect(0, size, 0, size);
+    sprite.frame = makeFrameRect(0, 0, size, size);
     sprite.drawWidth = static_cast<float>(size);
     sprite.drawHeight = static_cast<float>(size);
     refreshTexCoords(sprite);
@@ -84,7 +84,7 @@ void placeAt(Sprite& sprite, int x, int y) {
 
 // A button sheet: frame 0 plain, frame 1 highlighted, stacked downward.
 void placeButton(Sprite& sprite, int width, int x, int y) {
-    sprite.frame = makeFrameRect(0, width, 0, buttonHeight);
+    sprite.frame = makeFrameRect(0, 0, width, buttonHeight);
     sprite.drawWidth = static_cast<float>(width);
     sprite.drawHeight = static_cast<float>(buttonHeight);
     placeAt(sprite, x, y);

@@ -14,7 +14,7 @@ void runCreditsScreen(float alpha) {
     drawSprite(creditsSprite);
     if (!pollClick())
         return;
-    screen = "intro";
+    screen = menuScreen;
     // The Credits entry relies on finding the credits picture here again.
     loadSprite(creditsSprite, mediaDir, creditsFile);
 }

@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/frame.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
 #include "render/counter.h"
 #include "render/sprite.h"
 #include "rules/board.h"
@@ -10,11 +11,12 @@
 #include "support/layout.h"
 
 namespace {
-// Steps of 0.2 in float arithmetic never fall below their decimal values, so
-// the 20th step lands just above 4.0 and wraps: frames 0..3, five ticks each.
+// The phase wraps on the step that passes the frame count. Steps of 0.2 in
+// float arithmetic never fall below their decimal values, so that is the 20th
+// step, just above 4.0: frames 0..3, five ticks each.
 void advanceCursorPhase() {
-    cursorPhase += 0.2f;
-    if (cursorPhase > 4.0f)
+    cursorPhase += cursorStep;
+    if (cursorPhase > cursorFrameCount)
         cursorPhase = 0.0f;
 }
 
@@ -44,7 +46,7 @@ void handleBoardInput() {
     playSound(clickSound, 0, 0);
     if (inBox(quitArea, mouseX, mouseY)) {
         playSound(askSound, 0, 0);
-        overlay = "ays";
+        overlay = quitQuestion;
     }
     // A click on the quit button picks no cell, but the solved and budget
     // tests still run.
@@ -84,11 +86,11 @@ void runQuitDialog() {
     if (hover == hoverYes) {
         haltSound(askSound, 0);
         playMusic(menuMusic);
-        overlay = "";
-        screen = "intro";
+        overlay = noOverlay;
+        screen = menuScreen;
     } else if (hover == hoverNo) {
         haltSound(askSound, 0);
-        overlay = "";
+        overlay = noOverlay;
     }
 }
 } // namespace
@@ -107,7 +109,7 @@ void drawBoard() {
         }
     }
     pickCell();
-    if (overlay.empty() && inPlayArea(cellX, cellY))
+    if (overlay == noOverlay && inPlayArea(cellX, cellY))
         drawCursorCross();
 }
 
@@ -116,11 +118,11 @@ void runGameScreen() {
     drawBoard();
     // Each step tests the overlay afresh: a click that opens a dialog lets
     // the dialog draw and read one more event in this same tick.
-    if (overlay.empty())
+    if (overlay == noOverlay)
         handleBoardInput();
-    if (overlay == "goodwork")
+    if (overlay == levelSolvedBanner)
         runWellDoneBanner();
-    if (overlay == "ays")
+    if (overlay == quitQuestion)
         runQuitDialog();
     drawCounter(level + 1, counterLeft, levelCounterTop);
     drawCounter(movesLeft, counterLeft, movesCounterTop);

@@ -16,6 +16,6 @@ void runGameOverScreen() {
     haltMusic(menuMusic);
     loadMusic(menuMusic, mediaDir, menuTuneFile);
     playMusic(menuMusic);
-    overlay = "";
-    screen = "intro";
+    overlay = noOverlay;
+    screen = menuScreen;
 }

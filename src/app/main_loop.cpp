@@ -66,26 +66,26 @@ bool startUp(const char* programPath) {
     }
     openAudio();
     loadAllAssets();
-    screen = "intro";
-    overlay = "";
+    screen = menuScreen;
+    overlay = noOverlay;
     playMusic(menuMusic);
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
 
 void runTick() {
-    if (screen == "intro")
+    if (screen == menuScreen)
         runMenuScreen();
-    if (screen == "game")
+    if (screen == gameScreen)
         runGameScreen();
-    if (screen == "gameover")
+    if (screen == gameOverScreen)
         runGameOverScreen();
-    if (screen == "credits") {
-        fadeAlpha += 0.02f;
+    if (screen == creditsScreen) {
+        fadeAlpha += fadeStep;
         runCreditsScreen(fadeAlpha);
     }
-    if (screen == "options") {
-        fadeAlpha += 0.02f;
+    if (screen == optionsScreen) {
+        fadeAlpha += fadeStep;
         runOptionsScreen(fadeAlpha);
     }
     presentFrame(SDL_GetTicks());

@@ -12,9 +12,9 @@ bool startUp(const char* programPath);
 // options, so a switch to a later screen runs that screen in the same tick;
 // then the buffer swap and the focus watcher.
 void runTick();
-// Ticks every 11 ms until `running` is cleared, SIGTERM, SIGINT or SIGHUP
-// arrives, or the window is lost for good. Ticks that fall due during a
-// stall run back to back afterwards; none is skipped.
+// Ticks at the pace of app/tick_schedule.h until `running` is cleared,
+// SIGTERM, SIGINT or SIGHUP arrives, or the window is lost for good. Ticks
+// that fall due during a stall run back to back afterwards; none is skipped.
 void runMainLoop();
 void shutDown();
 

@@ -22,8 +22,8 @@ void startGame() {
     loadSprite(backgroundSprite, mediaDir, bandBackgroundFiles[1]);
     haltMusic(menuMusic);
     playMusic(gameMusic);
-    overlay = "";
-    screen = "game";
+    overlay = noOverlay;
+    screen = gameScreen;
     fadeAlpha = 0.0f;
     startNewGame();
 }
@@ -59,16 +59,16 @@ void runMenuScreen() {
         startGame();
         break;
     case optionsItem:
-        screen = "options";
+        screen = optionsScreen;
         fadeAlpha = 0.0f;
         break;
     case instructionsItem:
-        screen = "credits";
+        screen = creditsScreen;
         fadeAlpha = 0.0f;
         loadSprite(creditsSprite, mediaDir, instructionsFile);
         break;
     case creditsItem:
-        screen = "credits";
+        screen = creditsScreen;
         fadeAlpha = 0.0f;
         break;
     case exitItem:

@@ -34,7 +34,7 @@ void drawArrowRow(int row) {
 }
 
 void leaveOptions() {
-    screen = "intro";
+    screen = menuScreen;
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;

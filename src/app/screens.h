@@ -2,11 +2,11 @@
 // holds, once per tick; each draws a whole frame, then takes one event.
 #pragma once
 
-void runMenuScreen();               // "intro"
-void runGameScreen();               // "game"
-void runGameOverScreen();           // "gameover"
-void runCreditsScreen(float alpha); // "credits": credits or instructions
-void runOptionsScreen(float alpha); // "options"
+void runMenuScreen();               // menuScreen
+void runGameScreen();               // gameScreen
+void runGameOverScreen();           // gameOverScreen
+void runCreditsScreen(float alpha); // creditsScreen
+void runOptionsScreen(float alpha); // optionsScreen
 
 // The menu picture with its five items unlit, under the credits and
 // options pages.

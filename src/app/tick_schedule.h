@@ -1,9 +1,23 @@
-// The main loop's fixed-rate schedule, kept apart from SDL's clock.
+// The main loop's fixed-rate schedule, kept apart from SDL's clock, and the
+// animation steps that follow from its tick length.
 #pragma once
 
 #include <cstdint>
 
 const uint32_t tickLength = 11; // milliseconds
+
+// The animations are timed in milliseconds; each tick adds the step that
+// keeps that pace, so a change of tick length leaves their speed alone.
+// Both durations are whole numbers of ticks, so the steps add up exactly.
+const uint32_t cursorCycleMs = 220; // the cursor runs once through its frames
+const uint32_t fadeInMs = 550;      // a page fades in from clear to opaque
+static_assert(cursorCycleMs % tickLength == 0 && fadeInMs % tickLength == 0,
+              "an animation would change speed with the tick length");
+const int cursorFrameCount = 4;
+// Cursor frames per tick: 0.2 at 20 ticks a cycle.
+constexpr float cursorStep = static_cast<float>(cursorFrameCount) / (cursorCycleMs / tickLength);
+// Page opacity per tick: 0.02 at 50 ticks a fade.
+constexpr float fadeStep = 1.0f / (fadeInMs / tickLength);
 
 // Milliseconds from `now` until `due`, or 0 when it is due. The difference is
 // read as a signed 32-bit value, so the answer stays right when SDL's

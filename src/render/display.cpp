@@ -36,7 +36,7 @@ Uint32 videoFlags(int fullscreen) {
 }
 
 // Sprites are drawn on the plane z = -1.81 of this projection, where a 2 by
-// 1.5 rectangle fills an 800x600 window; sprite.cpp maps pixels onto it.
+// 1.5 rectangle fills an 800x600 window; present.cpp maps pixels onto it.
 void setGlState() {
     glViewport(0, 0, screenWidth, screenHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);

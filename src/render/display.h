@@ -8,9 +8,9 @@ extern int screenHeight;
 // once the number changes, because the rebuild destroyed its context.
 extern unsigned displayGeneration;
 
-// Opens the window, then SDL's subsystems and the mixer. False when no
-// window can be had (no display, or one that cannot be reached): the reason
-// is then logged and written to stderr, and nothing else is set up.
+// Opens the window, then SDL's video subsystem. False when no window can be
+// had (no display, or one that cannot be reached): the reason is then logged
+// and written to stderr, and nothing else is set up.
 bool initDisplay(const char* caption, int width, int height, int fullscreen);
 // Rebuilds the window in the given mode, or in a window when fullscreen
 // cannot be had. False, with the reason logged and on stderr, when neither

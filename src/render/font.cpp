@@ -120,7 +120,7 @@ void drawText(BitmapFont& font, const std::string& text) {
             continue;
         }
         const GlyphRect& rect = font.glyphRect[glyphOf(font, c)];
-        font.frame = makeFrameRect(rect.left, rightEdge(rect), rect.top, rect.bottom);
+        font.frame = makeFrameRect(rect.left, rect.top, rightEdge(rect), rect.bottom);
         font.drawWidth = advanceOf(font, c);
         refreshTexCoords(font);
         drawSprite(font);

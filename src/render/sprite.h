@@ -69,7 +69,7 @@ bool showsOpaqueBackdrop(const SpriteDraw& draw);
 // Pure record arithmetic, usable without a window.
 int nextPowerOfTwo(int size);
 void resetFrame(Sprite& sprite);
-FrameRect makeFrameRect(int left, int right, int top, int bottom);
+FrameRect makeFrameRect(int left, int top, int right, int bottom);
 int pointInSprite(const Sprite& sprite, int px, int py);
 
 // The two below are defined here, not beside the rest, because drawFrame

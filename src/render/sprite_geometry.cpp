@@ -15,12 +15,12 @@ void resetFrame(Sprite& sprite) {
     sprite.angle = 0;
     sprite.mirrorX = 0;
     sprite.mirrorY = 0;
-    sprite.frame = makeFrameRect(0, sprite.imageWidth, 0, sprite.imageHeight);
+    sprite.frame = makeFrameRect(0, 0, sprite.imageWidth, sprite.imageHeight);
     sprite.drawWidth = static_cast<float>(sprite.imageWidth);
     sprite.drawHeight = static_cast<float>(sprite.imageHeight);
 }
 
-FrameRect makeFrameRect(int left, int right, int top, int bottom) {
+FrameRect makeFrameRect(int left, int top, int right, int bottom) {
     FrameRect rect;
     rect.left = left;
     rect.top = top;

@@ -40,7 +40,7 @@ void handleBoardClick() {
     // Both tests run on every click, even one that pressed nothing, and the
     // press that overdraws the budget may also be the one that solves it.
     if (boardSolved()) {
-        overlay = "goodwork";
+        overlay = levelSolvedBanner;
         playSound(wellDoneSound, 0, 0);
     }
     if (movesLeft < 0)
@@ -50,7 +50,7 @@ void handleBoardClick() {
 void advanceLevel() {
     ++level;
     scrambleBoard(); // laid over the solved, empty board
-    overlay = "";
+    overlay = noOverlay;
     const int32_t top = levelTopValue[level];
     // The first band's background is already up; the won game has none.
     if (top >= 2 && top <= 9)
@@ -73,5 +73,5 @@ void endGame() {
     loadMusic(menuMusic, mediaDir, gameOverTuneFile);
     haltMusic(gameMusic);
     playMusic(menuMusic);
-    screen = "gameover";
+    screen = gameOverScreen;
 }

@@ -261,7 +261,7 @@ TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
         EXPECT_NE(line, soundLoads[i] + "OK");
     }
 
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     for (const PictureSlot& slot : pictureSlots) {
         EXPECT_EQ(slot.sprite->textureId, 0u) << slot.file;
         EXPECT_EQ(slot.sprite->imageWidth, 0) << slot.file;

@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
 #include "rules/board.h"
 #include "rules/progress.h"
 #include "screen_driver.h"
@@ -34,8 +35,8 @@ TEST_F(CreditsScreenTest, InstructionsThenCreditsShowsTheCreditsPicture) {
     pushMotion(itemX, instructionsY);
     pushPress(0, 0);
     runTicks(2);
-    EXPECT_EQ(screen, "credits");
-    EXPECT_EQ(fadeAlpha, 0.02f);
+    EXPECT_EQ(screen, creditsScreen);
+    EXPECT_EQ(fadeAlpha, fadeStep);
     EXPECT_EQ(occurrences(window.log(), "Texture instrukcja.jpg "), 1);
     if (hasMedia()) {
         runCreditsScreen(1.0f);
@@ -48,15 +49,15 @@ TEST_F(CreditsScreenTest, InstructionsThenCreditsShowsTheCreditsPicture) {
     const int creditsLoads = occurrences(window.log(), "Texture credits.jpg ");
     pushPress(700, 580);
     runTicks(2); // the press leaves; the menu then draws a tick of its own
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     EXPECT_EQ(occurrences(window.log(), "Texture credits.jpg "), creditsLoads + 1);
     EXPECT_EQ(Mix_Playing(0), 0) << "the press that leaves is not the menu's";
 
     pushMotion(itemX, creditsY);
     pushPress(0, 0);
     runTicks(2);
-    EXPECT_EQ(screen, "credits");
-    EXPECT_EQ(fadeAlpha, 0.02f);
+    EXPECT_EQ(screen, creditsScreen);
+    EXPECT_EQ(fadeAlpha, fadeStep);
     if (hasMedia()) {
         runCreditsScreen(1.0f);
         const std::vector<Picture> pages = {pageOf(loadPicture("instrukcja.jpg")),
@@ -65,23 +66,14 @@ TEST_F(CreditsScreenTest, InstructionsThenCreditsShowsTheCreditsPicture) {
     }
 }
 
-TEST_F(CreditsScreenTest, ThePageFadesInOverTheMenu) {
-    pushMotion(itemX, creditsY);
-    pushPress(0, 0);
-    runTicks(2);
-    ASSERT_EQ(screen, "credits");
-    EXPECT_EQ(fadeAlpha, 0.02f);
-    EXPECT_EQ(drawingOpacity(), 0.02f) << "the first frame was drawn in the menu's tick";
-    runTicks(1);
-    EXPECT_EQ(fadeAlpha, 0.02f + 0.02f);
-    EXPECT_EQ(drawingOpacity(), 0.02f + 0.02f);
-
+// The steps of the fade itself are the menu's tests: it starts them.
+TEST_F(CreditsScreenTest, ThePageIsLaidOverTheMenuAtItsOpacity) {
     SKIP_WITHOUT_MEDIA();
     // Left of the menu items only the menu picture lies under the page.
     const Picture menu = crop(loadPicture("intro.jpg"), 4, 4, 260, 592);
     const Picture page = crop(loadPicture("credits.jpg"), 4, 4, 260, 592);
     ASSERT_GT(difference(menu, page), 4.0) << "the page differs from the menu picture";
-    for (float alpha : {0.02f, 0.5f, 1.0f}) {
+    for (float alpha : {fadeStep, 0.5f, 1.0f}) {
         runCreditsScreen(alpha);
         const Picture shown = readWindow(4, 4, 260, 592);
         EXPECT_LT(difference(shown, paintOver(menu, page, alpha)), 2.0) << "opacity " << alpha;
@@ -89,16 +81,16 @@ TEST_F(CreditsScreenTest, ThePageFadesInOverTheMenu) {
 }
 
 TEST_F(CreditsScreenTest, OnlyALeftPressLeavesAndCloseEndsTheLoop) {
-    screen = "credits";
+    screen = creditsScreen;
     pushPress(400, 300, SDL_BUTTON_RIGHT);
     pushRelease(400, 300);
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     runTicks(3);
-    EXPECT_EQ(screen, "credits");
+    EXPECT_EQ(screen, creditsScreen);
     pushQuit();
     runTicks(1);
     EXPECT_FALSE(running);
-    EXPECT_EQ(screen, "credits");
+    EXPECT_EQ(screen, creditsScreen);
 }
 
 std::vector<uint32_t> pauses;
@@ -112,7 +104,7 @@ TEST_F(GameOverScreenTest, IgnoresCloseAndMotionAndItsClickBringsBackTheMenuTune
     // The last life is lost by overdrawing the budget.
     pauses.clear();
     pauseProgram = recordPause;
-    screen = "game";
+    screen = gameScreen;
     level = 0;
     lives = 0;
     clearBoard();
@@ -121,13 +113,13 @@ TEST_F(GameOverScreenTest, IgnoresCloseAndMotionAndItsClickBringsBackTheMenuTune
     pushMotion(200, 200);
     pushPress(0, 0);
     runTicks(2);
-    ASSERT_EQ(screen, "gameover");
+    ASSERT_EQ(screen, gameOverScreen);
     EXPECT_EQ(lives, -1);
     EXPECT_EQ(pauses, std::vector<uint32_t>{1000});
     EXPECT_EQ(occurrences(window.log(), "Mix_LoadMUS gameover.ogg"), 1);
 
     // A click that solved the board as it overdrew it leaves the banner set.
-    overlay = "goodwork";
+    overlay = levelSolvedBanner;
     pushQuit();
     pushMotion(10, 10);
     pushPress(10, 10, SDL_BUTTON_RIGHT);
@@ -137,8 +129,8 @@ TEST_F(GameOverScreenTest, IgnoresCloseAndMotionAndItsClickBringsBackTheMenuTune
     EXPECT_TRUE(running) << "the window cannot be closed here";
     EXPECT_EQ(mouseX, 200) << "motion is not recorded";
     EXPECT_EQ(mouseY, 200);
-    EXPECT_EQ(screen, "gameover");
-    EXPECT_EQ(overlay, "goodwork");
+    EXPECT_EQ(screen, gameOverScreen);
+    EXPECT_EQ(overlay, levelSolvedBanner);
 
     if (hasMedia()) {
         runGameOverScreen();
@@ -151,8 +143,8 @@ TEST_F(GameOverScreenTest, IgnoresCloseAndMotionAndItsClickBringsBackTheMenuTune
     const size_t logBefore = window.log().size();
     pushPress(400, 300);
     runTicks(1);
-    EXPECT_EQ(screen, "intro");
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, menuScreen);
+    EXPECT_EQ(overlay, noOverlay);
     const std::string loaded = window.log().substr(logBefore);
     if (hasMedia()) {
         EXPECT_EQ(loaded, "Mix_LoadMUS m1.ogg OK\n");

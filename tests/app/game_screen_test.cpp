@@ -9,6 +9,10 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
+#include "render/frame_list.h"
+#include "render/present.h"
+#include "render/sprite.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -38,7 +42,7 @@ Board pressedOnce(int column, int row) {
 class GameScreenTest : public ScreenTest {
   protected:
     GameScreenTest() {
-        screen = "game";
+        screen = gameScreen;
         level = 0;
         lives = 3;
         clearBoard();
@@ -50,7 +54,7 @@ class GameScreenTest : public ScreenTest {
         runTicks(1);
         pushPress(cellCentre(5, 5));
         runTicks(1);
-        ASSERT_EQ(overlay, "ays");
+        ASSERT_EQ(overlay, quitQuestion);
     }
 };
 
@@ -61,7 +65,7 @@ TEST_F(GameScreenTest, AClickPressesTheCellUnderTheLastMotion) {
     runTicks(1);
     EXPECT_TRUE(sameBoard(board, pressedOnce(3, 4)));
     EXPECT_EQ(movesLeft, 9);
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(overlay, noOverlay);
     if (hasMedia()) {
         EXPECT_TRUE(effectPlaying(clickSound));
     }
@@ -86,7 +90,7 @@ TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
     for (const Case& c : cases) {
         clearBoard();
         movesLeft = 10;
-        overlay = "";
+        overlay = noOverlay;
         pushMotion(cellCentre(2, 2));
         runTicks(1); // draws the highlight there
         pushMotion(c.x, c.y);
@@ -95,11 +99,11 @@ TEST_F(GameScreenTest, ClicksOffTheBoardPressTheOldHighlightOnlyLeftOrAbove) {
         if (c.pressesOldHighlight) {
             EXPECT_TRUE(sameBoard(board, pressedOnce(2, 2))) << c.name;
             EXPECT_EQ(movesLeft, 9) << c.name;
-            EXPECT_EQ(overlay, "") << c.name;
+            EXPECT_EQ(overlay, noOverlay) << c.name;
         } else {
             EXPECT_TRUE(boardSolved()) << c.name;
             EXPECT_EQ(movesLeft, 10) << c.name;
-            EXPECT_EQ(overlay, "goodwork") << c.name << ": the solved test still ran";
+            EXPECT_EQ(overlay, levelSolvedBanner) << c.name << ": the solved test still ran";
         }
     }
 }
@@ -114,7 +118,7 @@ TEST_F(GameScreenTest, TwoQueuedClicksSolveAndAdvanceInOneTick) {
     runTicks(1);
     EXPECT_EQ(pendingEvents(), 0);
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(lives, 3);
     EXPECT_EQ(movesLeft, levelScrambleCount[1]);
     EXPECT_FALSE(boardSolved()) << "the next level is dealt";
@@ -135,7 +139,7 @@ TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {
     pushPress(cellCentre(5, 5));
     pushMotion(500, 450);
     runTicks(1);
-    EXPECT_EQ(overlay, "ays");
+    EXPECT_EQ(overlay, quitQuestion);
     EXPECT_EQ(pendingEvents(), 0) << "the dialog took the second event in the same tick";
     EXPECT_EQ(lastEvent.type, SDL_MOUSEMOTION);
     EXPECT_EQ(mouseX, quitX) << "the dialog takes motion from the event polled before it";
@@ -149,14 +153,14 @@ TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {
     runTicks(1);
     EXPECT_EQ(mouseX, 500) << "one tick late";
     EXPECT_EQ(mouseY, 450);
-    EXPECT_EQ(overlay, "ays");
+    EXPECT_EQ(overlay, quitQuestion);
 
     // This tick takes the pointer onto Yes before it reads the press.
     pushPress(0, 0);
     runTicks(1);
     EXPECT_EQ(mouseX, yesX);
-    EXPECT_EQ(screen, "intro");
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, menuScreen);
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(Mix_Playing(0), 0) << "the question's effect is cut off";
     if (hasMedia()) {
         EXPECT_EQ(Mix_PlayingMusic(), 1) << "the menu tune";
@@ -173,13 +177,13 @@ TEST_F(GameScreenTest, NoResumesTheGameWithTheBoardUnchanged) {
     pushMotion(100, 100);
     pushPress(noX, noY);
     runTicks(2);
-    EXPECT_EQ(overlay, "ays");
+    EXPECT_EQ(overlay, quitQuestion);
 
     pushMotion(noX, noY);
     pushPress(0, 0);
     runTicks(2);
-    EXPECT_EQ(overlay, "");
-    EXPECT_EQ(screen, "game");
+    EXPECT_EQ(overlay, noOverlay);
+    EXPECT_EQ(screen, gameScreen);
     EXPECT_EQ(Mix_Playing(0), 0);
     EXPECT_TRUE(sameBoard(board, dealt));
     EXPECT_EQ(movesLeft, 10);
@@ -194,7 +198,7 @@ TEST_F(GameScreenTest, NoResumesTheGameWithTheBoardUnchanged) {
 
 TEST_F(GameScreenTest, WindowCloseIsIgnoredWhileADialogIsUp) {
     scrambleCell(6, 6);
-    for (const char* shown : {"ays", "goodwork", ""}) {
+    for (const char* shown : {quitQuestion, levelSolvedBanner, noOverlay}) {
         running = true;
         overlay = shown;
         pushQuit();
@@ -205,7 +209,42 @@ TEST_F(GameScreenTest, WindowCloseIsIgnoredWhileADialogIsUp) {
     }
 }
 
+// Which frame of the cursor sheet the described frame shows: the digit of
+// the frame whose quad has the same texture corners, the same for all the
+// cross's quads; "-" for none or a mix.
+std::string cursorFrameShown() {
+    // The quads drawFrame describes for each frame, in a list of their own.
+    FrameList sheet;
+    clearFrameList(sheet);
+    FrameList* const described = describedFrame;
+    describedFrame = &sheet;
+    for (int n = 0; n < cursorFrameCount; ++n) {
+        Sprite probe = cursorSprite;
+        drawFrame(probe, n);
+    }
+    describedFrame = described;
+
+    std::string shown;
+    for (int i = 0; i < described->count; ++i) {
+        const SpriteDraw& quad = described->draws[i];
+        if (quad.texture != cursorSprite.textureId)
+            continue;
+        std::string frame = "-";
+        for (int n = 0; n < sheet.count; ++n) {
+            const SpriteDraw& probe = sheet.draws[n];
+            if (quad.texLeft == probe.texLeft && quad.texRight == probe.texRight &&
+                quad.texTop == probe.texTop && quad.texBottom == probe.texBottom)
+                frame = std::to_string(n);
+        }
+        if (!shown.empty() && frame != shown)
+            return "-";
+        shown = frame;
+    }
+    return shown.empty() ? "-" : shown;
+}
+
 TEST_F(GameScreenTest, TheCursorFrameCyclesEveryTwentyTicks) {
+    SKIP_WITHOUT_MEDIA(); // an unloaded cursor describes no quads
     // The phase is advanced before the first frame, so the first cycle shows
     // frame 0 for four ticks only.
     const std::string expected = "0000111112222233333"
@@ -214,11 +253,7 @@ TEST_F(GameScreenTest, TheCursorFrameCyclesEveryTwentyTicks) {
     std::string shown;
     for (size_t tick = 0; tick < expected.size(); ++tick) {
         runTicks(1);
-        int columns = cursorSprite.textureWidth / 40;
-        if (columns == 0)
-            columns = 1;
-        shown +=
-            std::to_string(cursorSprite.frame.left / 40 + cursorSprite.frame.top / 40 * columns);
+        shown += cursorFrameShown();
     }
     EXPECT_EQ(shown, expected);
 }
@@ -248,7 +283,7 @@ TEST_F(GameScreenTest, TheCountersShowLevelMovesAndLives) {
 TEST_F(GameScreenTest, TheDialogLightsTheButtonUnderThePointerOneTickLate) {
     SKIP_WITHOUT_MEDIA();
     scrambleCell(6, 6);
-    overlay = "ays";
+    overlay = quitQuestion;
     mouseX = 500;
     mouseY = 450;
     runGameScreen();

@@ -38,21 +38,21 @@ ScreenBox menuItem(int item) {
 const int settingBefore = 5;
 
 const Control controls[] = {
-    {"quit area", "game", quitArea, leftTopInside, [] { return overlay == "ays"; }},
-    {"Back", "options", backArea, leftTopInside, [] { return screen == "intro"; }},
-    {"start level down", "options", arrowAt(leftArrowX, startLevelRow), openEdges,
+    {"quit area", gameScreen, quitArea, leftTopInside, [] { return overlay == quitQuestion; }},
+    {"Back", optionsScreen, backArea, leftTopInside, [] { return screen == menuScreen; }},
+    {"start level down", optionsScreen, arrowAt(leftArrowX, startLevelRow), openEdges,
      [] { return startLevelSetting == settingBefore - 1; }},
-    {"start level up", "options", arrowAt(rightArrowX, startLevelRow), openEdges,
+    {"start level up", optionsScreen, arrowAt(rightArrowX, startLevelRow), openEdges,
      [] { return startLevelSetting == settingBefore + 1; }},
-    {"lives down", "options", arrowAt(leftArrowX, livesRow), openEdges,
+    {"lives down", optionsScreen, arrowAt(leftArrowX, livesRow), openEdges,
      [] { return livesSetting == settingBefore - 1; }},
-    {"lives up", "options", arrowAt(rightArrowX, livesRow), openEdges,
+    {"lives up", optionsScreen, arrowAt(rightArrowX, livesRow), openEdges,
      [] { return livesSetting == settingBefore + 1; }},
-    {"New game", "intro", menuItem(0), openEdges, [] { return screen == "game"; }},
-    {"Options", "intro", menuItem(1), openEdges, [] { return screen == "options"; }},
-    {"Instructions", "intro", menuItem(2), openEdges, [] { return screen == "credits"; }},
-    {"Credits", "intro", menuItem(3), openEdges, [] { return screen == "credits"; }},
-    {"Exit", "intro", menuItem(4), openEdges, [] { return !running; }},
+    {"New game", menuScreen, menuItem(0), openEdges, [] { return screen == gameScreen; }},
+    {"Options", menuScreen, menuItem(1), openEdges, [] { return screen == optionsScreen; }},
+    {"Instructions", menuScreen, menuItem(2), openEdges, [] { return screen == creditsScreen; }},
+    {"Credits", menuScreen, menuItem(3), openEdges, [] { return screen == creditsScreen; }},
+    {"Exit", menuScreen, menuItem(4), openEdges, [] { return !running; }},
 };
 
 struct Click {
@@ -87,7 +87,7 @@ class HitBoxTest : public ScreenTest {
     // around the sidebar can solve.
     void startOn(const char* name) {
         screen = name;
-        overlay = "";
+        overlay = noOverlay;
         running = true;
         startLevelSetting = livesSetting = settingBefore;
         level = 0;

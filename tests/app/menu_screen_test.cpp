@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -25,7 +26,7 @@ TEST_F(MenuScreenTest, APressOnNoItemOnlyPlaysTheMenuEffect) {
     fadeAlpha = untouchedFade;
     const int loadsAtStart = assetLines(window.log());
     auto expectNothingChosen = [&](const char* where) {
-        EXPECT_EQ(screen, "intro") << where;
+        EXPECT_EQ(screen, menuScreen) << where;
         EXPECT_TRUE(running) << where;
         EXPECT_EQ(fadeAlpha, untouchedFade) << where;
         EXPECT_EQ(assetLines(window.log()), loadsAtStart) << where << ": nothing was loaded";
@@ -76,13 +77,13 @@ TEST_F(MenuScreenTest, OnlyALeftPressActs) {
     runTicks(6);
     EXPECT_EQ(pendingEvents(), 0);
     EXPECT_TRUE(running);
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     EXPECT_EQ(Mix_Playing(0), 0) << "ignored events play no sound";
 
     pushPress(0, 0);
     runTicks(1);
     EXPECT_FALSE(running) << "Exit ends the loop";
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     if (hasMedia()) {
         EXPECT_TRUE(effectPlaying(menuSound));
     }
@@ -125,7 +126,7 @@ TEST_F(MenuScreenTest, MotionIsTakenInRunsAndEverythingElseInTurn) {
         EXPECT_EQ(mouseX, t.mouseX) << "tick " << i;
         EXPECT_EQ(mouseY, t.mouseY) << "tick " << i;
         EXPECT_EQ(pendingEvents(), t.pending) << "tick " << i;
-        EXPECT_EQ(screen, "intro") << "tick " << i;
+        EXPECT_EQ(screen, menuScreen) << "tick " << i;
     }
     EXPECT_FALSE(running);
     if (hasMedia()) {
@@ -133,18 +134,45 @@ TEST_F(MenuScreenTest, MotionIsTakenInRunsAndEverythingElseInTurn) {
     }
 }
 
+TEST_F(MenuScreenTest, AChosenPageFadesInFromTheMenusOwnTick) {
+    struct Case {
+        const char* item;
+        int index;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"Options", 1, optionsScreen},
+        {"Instructions", 2, creditsScreen},
+        {"Credits", 3, creditsScreen},
+    };
+    for (const Case& c : cases) {
+        screen = menuScreen;
+        fadeAlpha = 3.0f; // left from an earlier visit
+        pushMotion(itemCentreX, itemCentreY(c.index));
+        pushPress(0, 0);
+        runTicks(2);
+        ASSERT_EQ(screen, c.opens) << c.item;
+        EXPECT_EQ(fadeAlpha, fadeStep) << c.item;
+        EXPECT_EQ(drawingOpacity(), fadeStep) << c.item << ": the first frame was drawn in the "
+                                              << "menu's tick";
+        runTicks(1);
+        EXPECT_EQ(fadeAlpha, fadeStep + fadeStep) << c.item;
+        EXPECT_EQ(drawingOpacity(), fadeStep + fadeStep) << c.item;
+    }
+}
+
 TEST_F(MenuScreenTest, WindowCloseEndsTheLoopAfterTheTick) {
     pushQuit();
     runTicks(1);
     EXPECT_FALSE(running);
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     EXPECT_EQ(Mix_Playing(0), 0);
 }
 
 TEST_F(MenuScreenTest, NewGameDealsAndDrawsTheGameInTheSameTick) {
     startLevelSetting = 1;
     livesSetting = 4;
-    overlay = "goodwork"; // as a game that ended under its banner leaves it
+    overlay = levelSolvedBanner; // as a game that ended under its banner leaves it
     cursorPhase = 0.0f;
     // Only the game tune can start: whatever plays afterwards is it.
     Mix_FreeMusic(menuMusic.handle);
@@ -156,15 +184,15 @@ TEST_F(MenuScreenTest, NewGameDealsAndDrawsTheGameInTheSameTick) {
     pushPress(700, 20);
     runTicks(1);
 
-    EXPECT_EQ(screen, "game");
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, gameScreen);
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(fadeAlpha, 0.0f);
     EXPECT_EQ(level, 1);
     EXPECT_EQ(lives, 4);
     EXPECT_EQ(movesLeft, levelScrambleCount[1]);
     // An odd number of scrambles, each changing five cells, cannot cancel out.
     EXPECT_FALSE(boardSolved());
-    EXPECT_EQ(cursorPhase, 0.2f) << "the game screen ran in the same tick";
+    EXPECT_EQ(cursorPhase, cursorStep) << "the game screen ran in the same tick";
     const std::string loaded = window.log().substr(logBefore);
     EXPECT_EQ(occurrences(loaded, "Texture back1.jpg "), 1) << loaded;
     EXPECT_EQ(assetLines(loaded), 1) << loaded;

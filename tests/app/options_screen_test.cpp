@@ -23,7 +23,7 @@ const int backX = (backArea.left + backArea.right) / 2,
 class OptionsScreenTest : public ScreenTest {
   protected:
     OptionsScreenTest() {
-        screen = "options";
+        screen = optionsScreen;
         startLevelSetting = 5;
         livesSetting = 3;
         fullscreenSetting = 0;
@@ -65,7 +65,7 @@ TEST_F(OptionsScreenTest, ArrowsStepTheSettingsWithinTheirLimits) {
         EXPECT_EQ(startLevelSetting, c.startAfter) << c.name;
         EXPECT_EQ(livesSetting, c.livesAfter) << c.name;
         EXPECT_EQ(fullscreenSetting, 0) << c.name;
-        EXPECT_EQ(screen, "options") << c.name;
+        EXPECT_EQ(screen, optionsScreen) << c.name;
     }
     EXPECT_FALSE(fileExists(settingsFile())) << "nothing is written before Back";
 }
@@ -90,7 +90,7 @@ TEST_F(OptionsScreenTest, ControlsReactInsideTheirBoxesAndBackOnItsEdgesToo) {
     };
     for (const Case& c : cases) {
         const std::string where = std::to_string(c.x) + ", " + std::to_string(c.y);
-        screen = "options";
+        screen = optionsScreen;
         startLevelSetting = 5;
         fullscreenSetting = videoModeChanged = 0;
         std::remove(settingsFile().c_str());
@@ -102,7 +102,7 @@ TEST_F(OptionsScreenTest, ControlsReactInsideTheirBoxesAndBackOnItsEdgesToo) {
         EXPECT_EQ(startLevelSetting, c.effect == startDown ? 4 : 5) << where;
         EXPECT_EQ(fullscreenSetting, c.effect == toggle ? 1 : 0) << where;
         EXPECT_EQ(videoModeChanged, c.effect == toggle ? 1 : 0) << where;
-        EXPECT_EQ(screen, c.effect == leave ? "intro" : "options") << where;
+        EXPECT_EQ(screen, c.effect == leave ? menuScreen : optionsScreen) << where;
         if (c.effect == leave) {
             EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n") << where;
         } else {
@@ -128,7 +128,7 @@ TEST_F(OptionsScreenTest, ADoubleToggleStillRebuildsTheDisplayOnBack) {
     const int loadsBefore = assetLines(window.log());
     const unsigned generationBefore = displayGeneration;
     click(backX, backY);
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     EXPECT_EQ(videoModeChanged, 0);
     EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n");
     EXPECT_EQ(displayGeneration, generationBefore + 1);
@@ -165,20 +165,6 @@ TEST_F(OptionsScreenTest, APressBehindAQueueFullOfMotionTakesEffectWithinTwoTick
     EXPECT_EQ(mouseX, upX);
     EXPECT_EQ(mouseY, startRowY);
     EXPECT_EQ(pendingEvents(), 0);
-}
-
-TEST_F(OptionsScreenTest, OpenedFromTheMenuItFadesInFromTheFirstTick) {
-    screen = "intro";
-    fadeAlpha = 3.0f; // left from an earlier visit
-    pushMotion(400, 334);
-    pushPress(0, 0);
-    runTicks(2);
-    EXPECT_EQ(screen, "options");
-    EXPECT_EQ(fadeAlpha, 0.02f);
-    EXPECT_EQ(drawingOpacity(), 0.02f) << "the first frame was drawn in the menu's tick";
-    runTicks(1);
-    EXPECT_EQ(fadeAlpha, 0.02f + 0.02f);
-    EXPECT_EQ(drawingOpacity(), 0.02f + 0.02f);
 }
 
 TEST_F(OptionsScreenTest, ThePointedArrowIsLitAndTheCountersShowTheSettings) {

@@ -35,7 +35,7 @@ void fullBoard() {
 }
 
 void game(const char* shownOverlay, int pointerX, int pointerY, float phase) {
-    screen = "game";
+    screen = gameScreen;
     overlay = shownOverlay;
     fullBoard();
     mouseX = pointerX;
@@ -82,11 +82,11 @@ TEST_F(PaintTest, BatchesPaintEveryScreenExactlyAsQuadByQuad) {
     const Shot shots[] = {
         {"menu, New game lit", [] { mouseX = 400, mouseY = 285, runMenuScreen(); }},
         {"menu, Exit lit", [] { mouseX = 400, mouseY = 485, runMenuScreen(); }},
-        {"full board, cursor cross", [] { game("", 300, 300, 0.0f); }},
-        {"full board, cursor at a corner, last frame", [] { game("", 100, 60, 3.9f); }},
-        {"level solved banner", [] { game("goodwork", 400, 300, 0.0f); }},
-        {"quit dialog, Yes lit", [] { game("ays", 340, 316, 0.0f); }},
-        {"quit dialog, No lit", [] { game("ays", 460, 316, 0.0f); }},
+        {"full board, cursor cross", [] { game(noOverlay, 300, 300, 0.0f); }},
+        {"full board, cursor at a corner, last frame", [] { game(noOverlay, 100, 60, 3.9f); }},
+        {"level solved banner", [] { game(levelSolvedBanner, 400, 300, 0.0f); }},
+        {"quit dialog, Yes lit", [] { game(quitQuestion, 340, 316, 0.0f); }},
+        {"quit dialog, No lit", [] { game(quitQuestion, 460, 316, 0.0f); }},
         {"options half faded in", [] { options(10, 10, 0.5f); }},
         {"options, level down lit", [] { options(362, 271, 1.0f); }},
         {"options, level up lit", [] { options(492, 271, 1.0f); }},

@@ -66,8 +66,8 @@ ScreenTest::ScreenTest() : savedPause(pauseProgram) {
     keepWindowSystemEventsOut();
     SDL_PauseAudio(1);
     pauseProgram = noPause;
-    screen = "intro";
-    overlay = "";
+    screen = menuScreen;
+    overlay = noOverlay;
 }
 
 ScreenTest::~ScreenTest() {

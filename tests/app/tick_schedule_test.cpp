@@ -27,8 +27,9 @@ TEST(MillisecondsUntil, CountsDownToTheDueTimeAcrossTheWrap) {
 }
 
 // The main loop's own schedule step over a clock that moves only when a tick
-// takes time or the loop pauses. One tick stalls for 110 ms; the ten ticks
-// that fell due meanwhile then start at once, and the pace is 11 ms again.
+// takes time or the loop pauses. One tick stalls for ten tick lengths; the
+// ten ticks that fell due meanwhile then start at once, and the pace is one
+// tick length again.
 TEST(ScheduleNextTick, CatchesUpTheTicksMissedDuringAStall) {
     uint32_t (*const savedClock)() = readClock;
     readClock = fakeClock;
@@ -37,21 +38,31 @@ TEST(ScheduleNextTick, CatchesUpTheTicksMissedDuringAStall) {
     uint32_t due = fakeNow + tickLength;
     std::vector<uint32_t> starts;
     const int stalled = 5;
+    const int missed = 10;
     for (int tick = 0; tick < 30; ++tick) {
         fakeNow += scheduleNextTick(due);
         starts.push_back(fakeNow);
         if (tick == stalled)
-            fakeNow += 110;
+            fakeNow += missed * tickLength;
     }
     readClock = savedClock;
 
     for (int tick = 1; tick <= stalled; ++tick)
         EXPECT_EQ(starts[tick] - starts[tick - 1], tickLength) << "before the stall, tick " << tick;
-    const uint32_t stallEnd = starts[stalled] + 110;
-    for (int tick = stalled + 1; tick <= stalled + 10; ++tick)
+    const uint32_t stallEnd = starts[stalled] + missed * tickLength;
+    for (int tick = stalled + 1; tick <= stalled + missed; ++tick)
         EXPECT_EQ(starts[tick], stallEnd) << "catching up, tick " << tick;
-    for (int tick = stalled + 11; tick < 30; ++tick)
+    for (int tick = stalled + missed + 1; tick < 30; ++tick)
         EXPECT_EQ(starts[tick] - starts[tick - 1], tickLength)
             << "after the catch-up, tick " << tick;
+}
+
+// The cursor wraps on its 20th step, and each frame of a fade has the
+// opacity the game has always drawn it with, only because the steps are
+// exactly the floats 0.2f and 0.02f: 4 / 20 and 1 / 50 round to them.
+TEST(AnimationSteps, AtElevenMillisecondTicksAreTheGamesOwnFloats) {
+    ASSERT_EQ(tickLength, 11u);
+    EXPECT_EQ(cursorStep, 0.2f);
+    EXPECT_EQ(fadeStep, 0.02f);
 }
 } // namespace

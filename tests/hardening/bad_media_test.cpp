@@ -203,9 +203,9 @@ void runTicks(int count) {
 void visitEveryScreen() {
     const int spots[][2] = {{400, 300}, {300, 280}, {340, 250}, {470, 350},
                             {400, 470}, {700, 560}, {100, 100}, {330, 310}};
-    for (const char* name : {"intro", "credits", "options", "gameover"}) {
+    for (const char* name : {menuScreen, creditsScreen, optionsScreen, gameOverScreen}) {
         screen = name;
-        overlay.clear();
+        overlay = noOverlay;
         for (const auto& spot : spots) {
             pushMotion(spot[0], spot[1]);
             runTicks(2);
@@ -214,8 +214,8 @@ void visitEveryScreen() {
         pushPress(0, 0);
         runTicks(2);
     }
-    for (const char* dialog : {"", "ays", "goodwork"}) {
-        screen = "game";
+    for (const char* dialog : {noOverlay, quitQuestion, levelSolvedBanner}) {
+        screen = gameScreen;
         overlay = dialog;
         startNewGame();
         for (const auto& spot : spots) {
@@ -224,23 +224,23 @@ void visitEveryScreen() {
         }
     }
 
-    screen = "intro";
-    overlay.clear();
+    screen = menuScreen;
+    overlay = noOverlay;
     pushMotion(300, 385); // Instructions
     runTicks(1);
     pushPress(0, 0);
     runTicks(3);
-    screen = "game";
+    screen = gameScreen;
     for (int32_t bandEnd : {19, 39, 54, 69, 84, 99, 114, 129, 139}) {
         level = bandEnd;
-        overlay = "goodwork";
+        overlay = levelSolvedBanner;
         advanceLevel();
         runTicks(2);
     }
-    EXPECT_EQ(screen, "gameover") << "solving the last level ends the game";
+    EXPECT_EQ(screen, gameOverScreen) << "solving the last level ends the game";
     pushPress(0, 0);
     runTicks(2);
-    EXPECT_EQ(screen, "intro");
+    EXPECT_EQ(screen, menuScreen);
     // Let the mixer thread decode whatever the tracks and effects hold.
     playSound(clickSound, 0, 0);
     for (int i = 0; i < 20; ++i) {
@@ -303,7 +303,7 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
 
     [[maybe_unused]] const long peakBefore = peakKilobytes();
     loadAllAssets();
-    screen = "intro";
+    screen = menuScreen;
     playMusic(menuMusic);
     const std::string log = media.log();
     EXPECT_EQ(occurrences(log, "Texture "), startUpPictures) << log;
@@ -381,7 +381,7 @@ TEST(BadMediaReload, DamagedFilesLeaveThePicturesLoadedBefore) {
         EXPECT_EQ(pictureSlots[i].sprite->frame.right, before[i].frame.right) << i;
     }
     EXPECT_EQ(menuMusic.handle, nullptr);
-    screen = "intro";
+    screen = menuScreen;
     visitEveryScreen();
 }
 } // namespace

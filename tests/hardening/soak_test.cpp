@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -26,6 +27,7 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "app/settings.h"
+#include "app/tick_schedule.h"
 #include "events.h"
 #include "render/display.h"
 #include "rules/board.h"
@@ -45,8 +47,11 @@ long envNumber(const char* name, long fallback) {
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-const char* const screenNames[] = {"intro", "game", "gameover", "credits", "options"};
-const char* const overlayNames[] = {"", "ays", "goodwork"};
+const char* const screenNames[] = {menuScreen, gameScreen, gameOverScreen, creditsScreen,
+                                   optionsScreen};
+const char* const overlayNames[] = {noOverlay, quitQuestion, levelSolvedBanner};
+const int screenCount = static_cast<int>(std::size(screenNames));
+const int overlayCount = static_cast<int>(std::size(overlayNames));
 
 int indexIn(const std::string& name, const char* const* names, int count) {
     for (int i = 0; i < count; ++i)
@@ -56,11 +61,11 @@ int indexIn(const std::string& name, const char* const* names, int count) {
 }
 
 int screenIndex() {
-    return indexIn(screen, screenNames, 5);
+    return indexIn(screen, screenNames, screenCount);
 }
 
 int overlayIndex() {
-    return indexIn(overlay, overlayNames, 3);
+    return indexIn(overlay, overlayNames, overlayCount);
 }
 
 int mostScrambles() {
@@ -106,7 +111,7 @@ std::string stateProblem() {
         problem << "fullscreenSetting " << fullscreenSetting << "; ";
     if (videoModeChanged != 0 && videoModeChanged != 1)
         problem << "videoModeChanged " << videoModeChanged << "; ";
-    if (!(cursorPhase >= 0.0f && cursorPhase <= 4.2f))
+    if (!(cursorPhase >= 0.0f && cursorPhase <= cursorFrameCount + cursorStep))
         problem << "cursorPhase " << cursorPhase << "; ";
     if (!(fadeAlpha >= 0.0f) || std::isinf(fadeAlpha))
         problem << "fadeAlpha " << fadeAlpha << "; ";
@@ -129,8 +134,8 @@ struct Action {
 };
 
 struct Tally {
-    long screenTicks[5] = {};
-    long overlayTicks[3] = {};
+    long screenTicks[screenCount] = {};
+    long overlayTicks[overlayCount] = {};
     int games = 0;
     int gamesLost = 0;
     int gamesWon = 0;
@@ -298,7 +303,7 @@ struct Driver {
     }
 
     void planGame() {
-        if (overlay == "ays") {
+        if (overlay == quitQuestion) {
             const int pick = below(100);
             if (pick < 40)
                 click(between(291, 389), between(301, 331));
@@ -308,7 +313,7 @@ struct Driver {
                 click(below(800), below(600));
             return;
         }
-        if (overlay == "goodwork") {
+        if (overlay == levelSolvedBanner) {
             click(below(800), below(600));
             return;
         }
@@ -333,11 +338,11 @@ struct Driver {
         planOverlay = overlay;
         if (chance(15))
             addNoise();
-        if (screen == "intro")
+        if (screen == menuScreen)
             planMenu();
-        else if (screen == "options")
+        else if (screen == optionsScreen)
             planOptions();
-        else if (screen == "game")
+        else if (screen == gameScreen)
             planGame();
         else if (chance(20)) // credits, instructions and the game-over page
             click(below(800), below(600));
@@ -386,7 +391,7 @@ struct Driver {
             pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
             // A press on Exit ends the run.
             const int top = menuTop + 4 * menuItemHeight;
-            return screen == "intro" && mouseX > menuLeft &&
+            return screen == menuScreen && mouseX > menuLeft &&
                    mouseX < menuLeft + menuSprite.drawWidth && mouseY > top &&
                    mouseY < top + menuItemHeight;
         }
@@ -403,7 +408,7 @@ struct Driver {
             pushKey();
             return false;
         case closeWindow:
-            if (screen == "gameover" || (screen == "game" && !overlay.empty())) {
+            if (screen == gameOverScreen || (screen == gameScreen && overlay != noOverlay)) {
                 SDL_Event event{};
                 event.type = SDL_QUIT;
                 SDL_PushEvent(&event);
@@ -464,11 +469,11 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
 
         Tally& tally = driver.tally;
         ++tally.screenTicks[screenIndex()];
-        if (screen == "game")
+        if (screen == gameScreen)
             ++tally.overlayTicks[overlayIndex()];
-        if (screen == "game" && lastScreen != "game")
+        if (screen == gameScreen && lastScreen != gameScreen)
             ++tally.games;
-        if (screen == "gameover" && lastScreen != "gameover")
+        if (screen == gameOverScreen && lastScreen != gameOverScreen)
             ++(level == levelCount ? tally.gamesWon : tally.gamesLost);
         if (level == lastLevel + 1)
             ++tally.levelsSolved;
@@ -478,11 +483,13 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
 
     const Tally& tally = driver.tally;
     const unsigned rebuilds = displayGeneration - driver.firstGeneration;
-    std::cout << "soak: ticks on intro/game/gameover/credits/options " << tally.screenTicks[0]
-              << "/" << tally.screenTicks[1] << "/" << tally.screenTicks[2] << "/"
-              << tally.screenTicks[3] << "/" << tally.screenTicks[4] << "; game ticks with no "
-              << "overlay/ays/goodwork " << tally.overlayTicks[0] << "/" << tally.overlayTicks[1]
-              << "/" << tally.overlayTicks[2] << "\n"
+    std::cout << "soak: ticks on";
+    for (int i = 0; i < screenCount; ++i)
+        std::cout << " " << screenNames[i] << " " << tally.screenTicks[i];
+    std::cout << "; game ticks under overlay";
+    for (int i = 0; i < overlayCount; ++i)
+        std::cout << " '" << overlayNames[i] << "' " << tally.overlayTicks[i];
+    std::cout << "\n"
               << "soak: " << tally.games << " games, " << tally.gamesLost << " lost, "
               << tally.gamesWon << " won, " << tally.levelsSolved << " levels solved, " << pauses
               << " boards lost, " << rebuilds << " display rebuilds, " << tally.exits << " exits, "
@@ -496,9 +503,9 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
         shutDown();
         return;
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < screenCount; ++i)
         EXPECT_GT(tally.screenTicks[i], 0) << screenNames[i];
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < overlayCount; ++i)
         EXPECT_GT(tally.overlayTicks[i], 0) << "overlay '" << overlayNames[i] << "'";
     EXPECT_GT(tally.instructionVisits, 0);
     EXPECT_GT(tally.gamesLost, 0);

@@ -39,7 +39,7 @@ using CounterWindow = FixtureWindow;
 TEST_F(CounterWindow, DrawsThreeDigitFramesAndClampsOutOfRangeValues) {
     digitSprite = Sprite{};
     ASSERT_EQ(loadSprite(digitSprite, fixtureFolder, "digits_32.png"), 0);
-    digitSprite.frame = makeFrameRect(0, 32, 0, 32);
+    digitSprite.frame = makeFrameRect(0, 0, 32, 32);
     digitSprite.drawWidth = digitSprite.drawHeight = 32;
 
     struct DrawCase {

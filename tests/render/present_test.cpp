@@ -72,7 +72,7 @@ int iconified() {
 struct PresentWindow : FixtureWindow {
     PresentWindow() {
         EXPECT_EQ(loadSprite(sheet, fixtureFolder, "sheet_40.png"), 0);
-        sheet.frame = makeFrameRect(0, 40, 0, 40);
+        sheet.frame = makeFrameRect(0, 0, 40, 40);
         EXPECT_EQ(loadSprite(backdrop, fixtureFolder, "full_800x600.jpg"), 0);
         describe();
         tick();

@@ -53,7 +53,7 @@ TEST_F(SpriteWindow, LoadMakesPowerOfTwoTexturesAndShowsTheWholePicture) {
         place(sprite, 5, 6, 7, 8);
         sprite.angle = 30;
         sprite.mirrorX = sprite.mirrorY = 1;
-        sprite.frame = makeFrameRect(1, 2, 3, 4);
+        sprite.frame = makeFrameRect(1, 3, 2, 4);
         const std::string before = window.log();
 
         ASSERT_EQ(loadSprite(sprite, fixtureFolder, c.file), 0) << c.file;
@@ -188,7 +188,7 @@ TEST_F(SpriteWindow, ASpriteCoversExactlyItsWindowRectangle) {
 
 TEST_F(SpriteWindow, DrawFrameWalksTheSheetRowByRowAcrossThePaddedWidth) {
     Sprite sheet = loaded("sheet_40.png");
-    sheet.frame = makeFrameRect(0, 40, 0, 40);
+    sheet.frame = makeFrameRect(0, 0, 40, 40);
     place(sheet, 200, 200, 40, 40);
     struct FrameCase {
         int n;
@@ -223,7 +223,7 @@ TEST(SheetFrame, FramesWiderThanTheTextureStackDownward) {
     Sprite strip = {};
     strip.textureWidth = 128;
     strip.textureHeight = 512;
-    strip.frame = makeFrameRect(0, 200, 0, 50);
+    strip.frame = makeFrameRect(0, 0, 200, 50);
     drawFrame(strip, 2);
     EXPECT_EQ(strip.frame.left, 0);
     EXPECT_EQ(strip.frame.right, 200);
@@ -243,7 +243,7 @@ TEST(DrawFrame, ASpriteWithoutAPictureIsLeftAlone) {
     // A frame set by the catalogue on a picture that failed to load: the
     // zero texture width gives one column, and the texture coordinates are
     // not divided by the zero texture size.
-    sprite.frame = makeFrameRect(0, 40, 0, 40);
+    sprite.frame = makeFrameRect(0, 0, 40, 40);
     drawFrame(sprite, 4);
     EXPECT_EQ(sprite.frame.left, 0);
     EXPECT_EQ(sprite.frame.top, 160);
@@ -262,7 +262,7 @@ TEST_F(SpriteWindow, OnlyMirrorValueOneSwapsTextureEdges) {
         {1, 1, b, a, d, c}, {2, 2, a, b, c, d}, {255, 0, a, b, c, d},
     };
     Sprite sprite = loaded("sheet_40.png");
-    sprite.frame = makeFrameRect(40, 80, 0, 40);
+    sprite.frame = makeFrameRect(40, 0, 80, 40);
     for (const MirrorCase& m : cases) {
         sprite.mirrorX = m.mirrorX;
         sprite.mirrorY = m.mirrorY;
@@ -274,7 +274,7 @@ TEST_F(SpriteWindow, OnlyMirrorValueOneSwapsTextureEdges) {
     }
 
     // On screen: the top row of the sheet mirrored shows frame 2 at the left.
-    sprite.frame = makeFrameRect(0, 120, 0, 40);
+    sprite.frame = makeFrameRect(0, 0, 120, 40);
     sprite.mirrorX = 1;
     sprite.mirrorY = 0;
     refreshTexCoords(sprite);
@@ -287,7 +287,7 @@ TEST_F(SpriteWindow, OnlyMirrorValueOneSwapsTextureEdges) {
 
 TEST_F(SpriteWindow, ResetFrameRestoresTheWholePictureButNotTheTextureCoordinates) {
     Sprite sheet = loaded("sheet_40.png");
-    sheet.frame = makeFrameRect(0, 40, 0, 40);
+    sheet.frame = makeFrameRect(0, 0, 40, 40);
     place(sheet, 200, 200, 40, 40);
     sheet.angle = 45;
     sheet.mirrorX = 1;
@@ -310,14 +310,6 @@ TEST_F(SpriteWindow, ResetFrameRestoresTheWholePictureButNotTheTextureCoordinate
     EXPECT_EQ(sheet.texTop, drawn.texTop);
     EXPECT_EQ(sheet.texBottom, drawn.texBottom);
     EXPECT_EQ(sheet.textureId, drawn.textureId);
-}
-
-TEST(MakeFrameRect, TakesHorizontalBoundsFirst) {
-    const FrameRect rect = makeFrameRect(1, 2, 3, 4);
-    EXPECT_EQ(rect.left, 1);
-    EXPECT_EQ(rect.right, 2);
-    EXPECT_EQ(rect.top, 3);
-    EXPECT_EQ(rect.bottom, 4);
 }
 
 TEST(PointInSprite, EdgesAreOutside) {

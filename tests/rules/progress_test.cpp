@@ -50,8 +50,8 @@ class ProgressTest : public ::testing::Test {
         resetProgramState();
         pauses.clear();
         restartLog();
-        screen = "game";
-        overlay = "";
+        screen = gameScreen;
+        overlay = noOverlay;
     }
 
     void restartLog() {
@@ -115,7 +115,7 @@ TEST_F(ProgressTest, ThePressAfterTheBudgetCostsALifeAndDealsTheLevelAgain) {
     const Cell spot{6, 6};
     for (int press = 1; press <= 3; ++press) {
         clickCell(spot);
-        ASSERT_EQ(overlay, "") << "the fixed seed must not be solved by these presses";
+        ASSERT_EQ(overlay, noOverlay) << "the fixed seed must not be solved by these presses";
         EXPECT_EQ(movesLeft, 3 - press);
         EXPECT_EQ(lives, 2);
     }
@@ -128,8 +128,8 @@ TEST_F(ProgressTest, ThePressAfterTheBudgetCostsALifeAndDealsTheLevelAgain) {
     EXPECT_EQ(level, 0);
     EXPECT_EQ(movesLeft, 3) << "the fresh board comes with the full budget";
     EXPECT_EQ(model::boardDiff(model::dealt(model::emptyGrid(), secondDeal, 1)), "");
-    EXPECT_EQ(screen, "game");
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, gameScreen);
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(occurrences(log(), gameOverTune), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ProgressTest, AnOverdrawingPressThatSolvesLeavesTheBannerOverTheFreshBoar
 
     clickCell({4, 4});
 
-    EXPECT_EQ(overlay, "goodwork");
+    EXPECT_EQ(overlay, levelSolvedBanner);
     EXPECT_EQ(lives, 0);
     EXPECT_EQ(pauses, std::vector<uint32_t>{1000});
     EXPECT_EQ(movesLeft, levelScrambleCount[0]);
@@ -160,7 +160,7 @@ TEST_F(ProgressTest, AnOverdrawingPressThatSolvesLeavesTheBannerOverTheFreshBoar
     advanceLevel();
 
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(movesLeft, levelScrambleCount[1]);
     EXPECT_EQ(model::boardDiff(model::dealt(fresh, nextDeal, 1)), "");
 }
@@ -173,17 +173,17 @@ TEST_F(ProgressTest, AGameWithLLivesEndsOnTheLPlusFirstLostBoard) {
         startNewGame();
 
         for (int lost = 1; lost <= startLives + 1; ++lost) {
-            ASSERT_EQ(screen, "game") << startLives << " lives, board " << lost;
+            ASSERT_EQ(screen, gameScreen) << startLives << " lives, board " << lost;
             EXPECT_EQ(occurrences(log(), gameOverTune), 0);
             for (int press = 0; press < 4; ++press)
                 clickCell({9, 2});
             EXPECT_EQ(lives, startLives - lost);
         }
 
-        EXPECT_EQ(screen, "gameover") << startLives << " lives";
+        EXPECT_EQ(screen, gameOverScreen) << startLives << " lives";
         EXPECT_EQ(lives, -1);
         EXPECT_EQ(level, 0);
-        EXPECT_EQ(overlay, "");
+        EXPECT_EQ(overlay, noOverlay);
         EXPECT_EQ(pauses, std::vector<uint32_t>(startLives + 1, 1000));
         EXPECT_EQ(occurrences(log(), gameOverTune), 1) << log();
     }
@@ -199,10 +199,10 @@ TEST_F(ProgressTest, SolvingTheLastLevelWinsTheGame) {
 
     const std::vector<Cell> presses = model::solution(deal, 9);
     for (const Cell& cell : presses) {
-        ASSERT_EQ(overlay, "") << "solved before the last press";
+        ASSERT_EQ(overlay, noOverlay) << "solved before the last press";
         clickCell(cell);
     }
-    ASSERT_EQ(overlay, "goodwork");
+    ASSERT_EQ(overlay, levelSolvedBanner);
     const int32_t kept = movesLeft;
     EXPECT_EQ(kept, levelScrambleCount[139] - static_cast<int>(presses.size()));
     restartLog();
@@ -210,8 +210,8 @@ TEST_F(ProgressTest, SolvingTheLastLevelWinsTheGame) {
     advanceLevel();
 
     EXPECT_EQ(level, 140);
-    EXPECT_EQ(screen, "gameover");
-    EXPECT_EQ(overlay, "");
+    EXPECT_EQ(screen, gameOverScreen);
+    EXPECT_EQ(overlay, noOverlay);
     EXPECT_EQ(movesLeft, kept);
     EXPECT_TRUE(boardSolved());
     EXPECT_EQ(lives, 3);
@@ -232,7 +232,7 @@ TEST_F(ProgressTest, EachAdvanceLoadsTheNewLevelsBandPicture) {
     for (int from = 0; from < levelCount; ++from) {
         freshState();
         level = from;
-        overlay = "goodwork";
+        overlay = levelSolvedBanner;
         restartLog();
 
         advanceLevel();
@@ -247,9 +247,9 @@ TEST_F(ProgressTest, EachAdvanceLoadsTheNewLevelsBandPicture) {
                 << "from level " << from << ": " << written;
         }
         EXPECT_EQ(level, from + 1);
-        EXPECT_EQ(overlay, "");
+        EXPECT_EQ(overlay, noOverlay);
         EXPECT_EQ(movesLeft, levelScrambleCount[from + 1]);
-        EXPECT_EQ(screen, from == 139 ? "gameover" : "game");
+        EXPECT_EQ(screen, from == 139 ? gameOverScreen : gameScreen);
         EXPECT_TRUE(pauses.empty()) << "no lost life on an advance";
     }
 }
@@ -259,7 +259,7 @@ TEST_F(ProgressTest, AClickThatPressesNothingStillRunsBothTests) {
     clearBoard();
     movesLeft = 5;
     clickAt(700, 300);
-    EXPECT_EQ(overlay, "goodwork");
+    EXPECT_EQ(overlay, levelSolvedBanner);
     EXPECT_EQ(movesLeft, 5);
     EXPECT_EQ(lives, 0);
 
@@ -313,7 +313,7 @@ TEST_F(ProgressTest, EveryDealtBoardIsSolvableWithinItsBudget) {
             const std::string where =
                 "level " + std::to_string(lvl) + " seed " + std::to_string(seed);
             EXPECT_TRUE(boardSolved()) << where;
-            EXPECT_EQ(overlay, presses.empty() ? "" : "goodwork") << where;
+            EXPECT_EQ(overlay, presses.empty() ? noOverlay : levelSolvedBanner) << where;
             EXPECT_GE(movesLeft, 0) << where;
             EXPECT_EQ(movesLeft, levelScrambleCount[lvl] - static_cast<int>(presses.size()))
                 << where;
