@@ -171,7 +171,7 @@ class XServer:
     probe connection just before its real one, and a server that resets
     when its last client leaves refuses the real one now and again."""
 
-    def __init__(self, folder, size):
+    def __init__(self, folder, size=(SCREEN_W, SCREEN_H)):
         self.folder = folder
         self.size = size
         reader, writer = os.pipe()
