@@ -6,5 +6,5 @@ build_packages=(g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libs
     python3-pil python3-numpy vorbis-tools
     fonts-quicksand fonts-comfortaa fonts-leckerli-one fonts-lato fonts-dejavu-core)
 test_packages=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils x11-apps
-    imagemagick libx11-dev libxtst-dev clang libclang-rt-14-dev
+    x11-xserver-utils libsdl1.2-compat imagemagick libx11-dev libxtst-dev clang libclang-rt-14-dev
     desktop-file-utils appstream lintian)

@@ -1,14 +1,25 @@
 #include "app/frame.h"
 
 #include "app/app_state.h"
+#include "render/display.h"
 #include "render/present.h"
 
 void beginFrame() {
     startFrame();
 }
 
+namespace {
+// In fullscreen SDL reports the pointer on the whole screen, while the game
+// lays out and hit-tests in its own 800x600 pixels.
+template <typename MouseEvent> void placeInGame(MouseEvent& event) {
+    const GamePoint point = pointerInGame(event.x, event.y);
+    event.x = static_cast<Uint16>(point.x);
+    event.y = static_cast<Uint16>(point.y);
+}
+} // namespace
+
 // Every poll of every screen comes through here, so no uncovering of the
-// window goes unseen.
+// window goes unseen, and no pointer position reaches a screen unmapped.
 bool pollEvent() {
     if (SDL_PollEvent(&lastEvent) == 0)
         return false;
@@ -25,6 +36,10 @@ bool pollEvent() {
            next.type == SDL_MOUSEMOTION &&
            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) == 1)
         lastEvent = next;
+    if (lastEvent.type == SDL_MOUSEMOTION)
+        placeInGame(lastEvent.motion);
+    if (lastEvent.type == SDL_MOUSEBUTTONDOWN || lastEvent.type == SDL_MOUSEBUTTONUP)
+        placeInGame(lastEvent.button);
     return true;
 }
 

@@ -11,9 +11,17 @@
 
 int screenWidth = 0;
 int screenHeight = 0;
+int surfaceWidth = 0;
+int surfaceHeight = 0;
 unsigned displayGeneration = 0;
 
 namespace {
+// The screen's resolution as the desktop has it, asked before the first
+// mode is set; 0 when SDL cannot tell. Fullscreen takes the screen at this
+// size, so the monitor never switches modes.
+int desktopWidth = 0;
+int desktopHeight = 0;
+
 int sdlAppState() {
     return SDL_GetAppState();
 }
@@ -35,10 +43,59 @@ Uint32 videoFlags(int fullscreen) {
     return flags;
 }
 
+// Older SDL 1.2 releases leave current_w unset; the largest fullscreen mode
+// stands in for the desktop then.
+void askDesktopSize() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        return;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info != nullptr && info->current_w > 0 && info->current_h > 0) {
+        desktopWidth = info->current_w;
+        desktopHeight = info->current_h;
+        return;
+    }
+    SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_OPENGL);
+    if (modes != nullptr && modes != reinterpret_cast<SDL_Rect**>(-1) && modes[0] != nullptr) {
+        desktopWidth = modes[0]->w;
+        desktopHeight = modes[0]->h;
+    }
+}
+
+// A window is the game's own size; fullscreen is the desktop's, when known.
+SDL_Surface* setVideoMode(int fullscreen) {
+    int width = screenWidth;
+    int height = screenHeight;
+    if (fullscreen != 0 && desktopWidth > 0) {
+        width = desktopWidth;
+        height = desktopHeight;
+    }
+    SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen));
+    if (surface != nullptr) {
+        surfaceWidth = surface->w;
+        surfaceHeight = surface->h;
+    }
+    return surface;
+}
+
+// A fullscreen the display cannot give may still leave a window, which the
+// focus watcher then leaves alone.
+SDL_Surface* setVideoModeOrWindow(int fullscreen) {
+    SDL_Surface* surface = setVideoMode(fullscreen);
+    if (surface == nullptr && fullscreen != 0) {
+        focusWatchEnabled = 0;
+        surface = setVideoMode(0);
+    }
+    return surface;
+}
+
 // Sprites are drawn on the plane z = -1.81 of this projection, where a 2 by
-// 1.5 rectangle fills an 800x600 window; present.cpp maps pixels onto it.
+// 1.5 rectangle fills an 800x600 picture; present.cpp maps pixels onto it.
+// The viewport puts that picture on its part of the surface; a clear still
+// blackens the whole surface, bars included, since the viewport does not
+// limit it.
 void setGlState() {
-    glViewport(0, 0, screenWidth, screenHeight);
+    const Letterbox area = gameArea();
+    glViewport(area.left, surfaceHeight - area.top - area.height, area.width, area.height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glClearDepth(1.0);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -71,6 +128,17 @@ void takeUpNewContext() {
 
 int (*readAppState)() = sdlAppState;
 
+Letterbox gameArea() {
+    return fitLetterbox(surfaceWidth, surfaceHeight, screenWidth, screenHeight);
+}
+
+GamePoint pointerInGame(int x, int y) {
+    // Before the first mode is set there is no picture to place it on.
+    if (surfaceWidth <= 0 || surfaceHeight <= 0)
+        return {x, y};
+    return surfaceToGame(gameArea(), screenWidth, screenHeight, x, y);
+}
+
 bool displayUsable() {
     return SDL_GetVideoSurface() != nullptr;
 }
@@ -84,8 +152,11 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen) {
 
     // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
     // video subsystem by itself when it is not running, so the log reports
-    // the mode first and SDL_Init then finds the subsystem up.
-    if (SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen)) != nullptr) {
+    // the mode first and SDL_Init then finds the subsystem up. Asking the
+    // desktop's size starts it a little earlier, silently; without a
+    // display that fails, and setting the mode reports why.
+    askDesktopSize();
+    if (setVideoModeOrWindow(fullscreen) != nullptr) {
         logStream << "Video initialize OK\n";
     } else {
         const std::string error = SDL_GetError();
@@ -116,12 +187,7 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     // fullscreen. Setting the mode starts the subsystem again, as at
     // start-up.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // A fullscreen mode the display cannot give may still leave a window.
-    if (SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(fullscreen)) == nullptr &&
-        fullscreen != 0) {
-        focusWatchEnabled = 0;
-        SDL_SetVideoMode(screenWidth, screenHeight, 0, videoFlags(0));
-    }
+    setVideoModeOrWindow(fullscreen);
     SDL_WM_SetCaption(caption, nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!displayUsable()) {

@@ -1,8 +1,16 @@
 // The window, its OpenGL context and SDL's video subsystem.
 #pragma once
 
+#include "render/letterbox.h"
+
 extern int screenWidth; // as requested at start-up; the unit of sprite layout
 extern int screenHeight;
+
+// The video surface SDL gave: the window, or in fullscreen the whole screen
+// at the desktop's own resolution. The game's picture fills the largest
+// centred part of it that keeps the picture's shape (gameArea).
+extern int surfaceWidth;
+extern int surfaceHeight;
 
 // Counts video modes set so far; a texture made under one number is gone
 // once the number changes, because the rebuild destroyed its context.
@@ -16,6 +24,12 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen);
 // cannot be had. False, with the reason logged and on stderr, when neither
 // can.
 bool resetVideoMode(const char* caption, int fullscreen);
+
+// Where the game's screenWidth by screenHeight picture lies on the surface.
+Letterbox gameArea();
+// A pointer position on the surface, in the game's own pixels; unchanged in
+// a window.
+GamePoint pointerInGame(int x, int y);
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
 // buffer swap, so the main loop skips it.

@@ -10,6 +10,7 @@
 #include "app/assets.h"
 #include "app/screens.h"
 #include "app/tick_schedule.h"
+#include "render/display.h"
 #include "render/frame_list.h"
 #include "render/present.h"
 #include "render/sprite.h"
@@ -125,6 +126,35 @@ TEST_F(GameScreenTest, TwoQueuedClicksSolveAndAdvanceInOneTick) {
     if (hasMedia()) {
         EXPECT_TRUE(effectPlaying(wellDoneSound)) << "the banner's click plays nothing";
     }
+}
+
+// Fullscreen's mapping without a fullscreen display: each test's window is
+// new, so saying the surface is a 1920x1080 screen touches no other test.
+// There the picture is 1440x1080 at x = 240.
+TEST_F(GameScreenTest, OnAScreenSizedSurfaceEventsArriveInTheGamesPixels) {
+    surfaceWidth = 1920;
+    surfaceHeight = 1080;
+    const auto onScreen = [](Point p) {
+        return Point{240 + (2 * p.x + 1) * 1440 / 1600, (2 * p.y + 1) * 1080 / 1200};
+    };
+    const Point cell = cellCentre(3, 4);
+    pushMotion(onScreen(cell));
+    runTicks(1);
+    EXPECT_EQ(mouseX, cell.x);
+    EXPECT_EQ(mouseY, cell.y);
+
+    const Point press = cellCentre(8, 8);
+    pushPress(onScreen(press));
+    runTicks(1);
+    EXPECT_TRUE(sameBoard(board, pressedOnce(3, 4)));
+    ASSERT_EQ(lastEvent.type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(lastEvent.button.x, press.x) << "the press is mapped too";
+    EXPECT_EQ(lastEvent.button.y, press.y);
+
+    pushMotion(1919, 0); // the right bar's top corner
+    runTicks(1);
+    EXPECT_EQ(mouseX, 799);
+    EXPECT_EQ(mouseY, 0);
 }
 
 TEST_F(GameScreenTest, TheQuitDialogReadsTheNextEventAndAnswersYes) {

@@ -14,29 +14,47 @@ endif()
 
 # The driver needs Pillow and numpy, which the system's interpreter has.
 find_program(KALMORA_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-foreach(tool Xvfb xdotool xprop xwininfo xlogo import)
+foreach(tool Xvfb xdotool xprop xwininfo xlogo import xrandr)
   find_program(KALMORA_E2E_${tool} ${tool} REQUIRED)
 endforeach()
 
+# Most distributions ship SDL 1.2 as sdl12-compat, SDL 1.2's interface over
+# SDL 2; Debian 12 installs it beside the classic library, which the game is
+# built against. Every scenario runs once with each; `ctest -L compat` runs
+# the second set alone.
+find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/sdl12-compat NO_DEFAULT_PATH REQUIRED)
+
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover missing_media no_audio
-  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup)
+  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
+  fullscreen_wide fullscreen_tall)
 foreach(scenario IN LISTS e2e_scenarios)
-  set(test e2e_${scenario})
-  add_test(NAME ${test}
-    COMMAND ${KALMORA_E2E_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/kalmora_e2e.py
-            --game $<TARGET_FILE:kalmora> --send-close $<TARGET_FILE:kalmora_send_close>
-            ${scenario})
-  set(labels e2e)
-  if(KALMORA_SANITIZE)
-    # Address and undefined-behaviour errors fail a scenario through the
-    # game's exit status. Leaks are not checked here: the whole program ends
-    # in SDL_Quit, which unloads libGL and the Mesa driver, and leaks are then
-    # reported from modules already gone, which no suppression can name.
-    list(APPEND labels sanitize)
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  endif()
-  # Each scenario runs its own X server, so they may run side by side.
-  set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+  foreach(library classic compat)
+    if(library STREQUAL "classic")
+      set(test e2e_${scenario})
+      set(library_option)
+      set(labels e2e)
+    else()
+      set(test e2e_compat_${scenario})
+      set(library_option --sdl-dir ${KALMORA_SDL12_COMPAT_DIR})
+      set(labels e2e compat)
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${KALMORA_E2E_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/kalmora_e2e.py
+              --game $<TARGET_FILE:kalmora> --send-close $<TARGET_FILE:kalmora_send_close>
+              ${library_option} ${scenario})
+    if(KALMORA_SANITIZE)
+      # Address and undefined-behaviour errors fail a scenario through the
+      # game's exit status. Leaks are not checked here: the whole program
+      # ends in SDL_Quit, which unloads libGL and the Mesa driver, and leaks
+      # are then reported from modules already gone, which no suppression
+      # can name.
+      list(APPEND labels sanitize)
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+    # Each scenario runs its own X server, so they may run side by side.
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+  endforeach()
 endforeach()

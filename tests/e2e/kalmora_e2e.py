@@ -6,7 +6,10 @@ fresh folder holding links to the executable and its media, moves and clicks
 with xdotool, reads the screen back with ImageMagick's import and the sound
 from SDL's disk audio driver, and checks the files the game leaves behind.
 
-    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close SCENARIO
+    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close [--sdl-dir DIR] SCENARIO
+
+--sdl-dir runs the game against the SDL 1.2 library in DIR (sdl12-compat,
+SDL 1.2's interface over SDL 2) instead of the one it was linked with.
 
 The screen is read by what the media says it should show: each board cell
 and each counter digit is matched against the tile and digit sheets laid
@@ -168,12 +171,13 @@ class XServer:
     probe connection just before its real one, and a server that resets
     when its last client leaves refuses the real one now and again."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, size=(SCREEN_W, SCREEN_H)):
         self.folder = folder
+        self.size = size
         reader, writer = os.pipe()
         self.log = open(os.path.join(folder, "xvfb.log"), "w")
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(writer,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(writer)
@@ -203,8 +207,15 @@ class XServer:
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
                               timeout=DEADLINE).stdout
-        expect(len(data) == SCREEN_W * SCREEN_H * 3, "import gave %d bytes" % len(data))
-        return np.frombuffer(data, np.uint8).reshape(SCREEN_H, SCREEN_W, 3)
+        width, height = self.size
+        expect(len(data) == width * height * 3, "import gave %d bytes" % len(data))
+        return np.frombuffer(data, np.uint8).reshape(height, width, 3)
+
+    def mode(self):
+        """The screen's mode as xrandr reports it: the current size and the
+        mode marked current."""
+        report = run(["xrandr", "--current"], self.env).stdout.splitlines()
+        return [line.strip() for line in report if line.startswith("Screen ") or "*" in line]
 
     def stop(self):
         if self.process.poll() is None:
@@ -240,12 +251,18 @@ class Game:
         if os.path.exists(self.audio):
             os.remove(self.audio)
         env = dict(self.x.env, SDL_AUDIODRIVER=audio_driver, SDL_DISKAUDIOFILE=self.audio)
+        if suite.sdl_dir:
+            env["LD_LIBRARY_PATH"] = suite.sdl_dir
         self.output = open(os.path.join(folder, "output.txt"), "a")
         # Started from elsewhere, so nothing can come from the working folder.
         self.process = subprocess.Popen([self.executable], cwd=suite.folder, env=env,
                                         stdout=self.output, stderr=subprocess.STDOUT)
         suite.games.append(self)
         wait_for("the Kalmora window", self.find_window)
+        if suite.sdl_dir:
+            with open("/proc/%d/maps" % self.process.pid) as maps:
+                expect(os.path.join(suite.sdl_dir, "libSDL-1.2.so") in maps.read(),
+                       "the game did not load the SDL 1.2 library of %s" % suite.sdl_dir)
 
     def find_window(self):
         expect(self.process.poll() is None, "the game exited early (%s)" % self.process.returncode)
@@ -253,24 +270,32 @@ class Game:
         return found[0] if found else None
 
     def geometry(self):
-        info = run(["xwininfo", "-id", self.find_window()], self.x.env).stdout
+        """None while there is no window, as during a rebuild."""
+        window = self.find_window()
+        shown = run(["xwininfo", "-id", window], self.x.env, check=False) if window else None
+        if not shown or shown.returncode != 0:
+            return None
+        info = shown.stdout
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         return tuple(int(fields[key]) for key in
                      ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
-    # --- input. The window always sits at the root's origin (there is no
-    # window manager to move it), so window and root coordinates agree.
+    # --- input, at the game's own pixels. The window always sits at the
+    # root's origin (there is no window manager to move it), so window and
+    # root coordinates agree; in fullscreen they are taken to where the
+    # scaled picture shows them.
 
     def move(self, x, y):
-        self.x.xdotool("mousemove", x, y, "sleep", EVENT_GAP)
+        self.x.xdotool("mousemove", *self.suite.on_screen(x, y), "sleep", EVENT_GAP)
 
     def click(self, x, y):
         """Pointer motion first: the game places a press at the last motion
         event, never at the press's own position. The step aside makes sure
         there is such an event even when the pointer is already there, as
         it may be when a new run starts."""
-        self.x.xdotool("mousemove", x + 1, y, "sleep", EVENT_GAP, "mousemove", x, y,
-                       "sleep", EVENT_GAP, "click", "1", "sleep", EVENT_GAP)
+        self.x.xdotool("mousemove", *self.suite.on_screen(x + 1, y), "sleep", EVENT_GAP,
+                       "mousemove", *self.suite.on_screen(x, y), "sleep", EVENT_GAP,
+                       "click", "1", "sleep", EVENT_GAP)
 
     def click_menu(self, item):
         self.click(MENU_X + L.MENU_W // 2, MENU_Y + MENU_ITEM_H * item + MENU_ITEM_H // 2)
@@ -456,20 +481,39 @@ def solve_binary(board):
 # ------------------------------------------------------------ scenarios
 
 class Suite:
-    def __init__(self, game, send_close, media, folder):
+    def __init__(self, game, send_close, media, folder, sdl_dir=None,
+                 screen_size=(SCREEN_W, SCREEN_H)):
         self.game = os.path.abspath(game)
         self.send_close = os.path.abspath(send_close)
         self.media = Media(os.path.abspath(media))
         self.folder = folder
+        self.sdl_dir = sdl_dir
         self.games = []
         self.helpers = []
-        self.x = XServer(folder)
+        self.x = XServer(folder, screen_size)
+        # Software OpenGL paints a screen larger than the game's window more
+        # slowly, and every frame of a fade is painted.
+        self.deadline = DEADLINE * max(1.0, screen_size[0] * screen_size[1] / (SCREEN_W * SCREEN_H))
+        # Where the game's picture lies on the screen (left, top, width,
+        # height): a window at the root's origin, or fullscreen's scaled one.
+        self.picture = (0, 0, SCREEN_W, SCREEN_H)
 
     def start(self, name, **options):
         return Game(self, os.path.join(self.folder, name), **options)
 
+    def on_screen(self, x, y):
+        """The screen pixel at the centre of game pixel (x, y)."""
+        left, top, width, height = self.picture
+        return (left + (2 * x + 1) * width // (2 * SCREEN_W),
+                top + (2 * y + 1) * height // (2 * SCREEN_H))
+
     def screen(self):
-        return Screen(self.media, self.x.shot())
+        """The game's picture, read back at its own 800x600 pixels."""
+        left, top, width, height = self.picture
+        pixels = self.x.shot()[top:top + height, left:left + width]
+        if (width, height) != (SCREEN_W, SCREEN_H):
+            pixels = np.asarray(Image.fromarray(pixels).resize((SCREEN_W, SCREEN_H), Image.BOX))
+        return Screen(self.media, pixels)
 
     def see(self, what, test):
         """Waits until the screen passes test(screen) and returns that
@@ -487,7 +531,7 @@ class Suite:
                 last[:] = [failure]
                 return None
         try:
-            return wait_for(what, probe)
+            return wait_for(what, probe, self.deadline)
         except Failure as failure:
             raise Failure("%s%s" % (failure, "; last reading: %s" % last[0] if last else ""))
 
@@ -698,14 +742,22 @@ def options(suite):
     expect(again.close() == 0, "the game exited with a failure status")
 
 
+# A 4:3 screen larger than the game: fullscreen fills it, a window does not.
+DISPLAY_SCREEN = (1024, 768)
+
+
 def display(suite):
     """The display switch rebuilds the display in fullscreen; there, and
     only there, losing and regaining the focus rebuilds it again."""
     x = suite.x
     game = suite.start("run")
+    suite.picture = game.geometry()
     suite.see("the menu", Screen.on_menu)
-    # Another client to take the focus, in a corner no check looks at.
-    xlogo = subprocess.Popen(["xlogo", "-geometry", "40x30+760+570"], env=x.env,
+    # Another client to take the focus, in a corner of the screen beside
+    # the window.
+    xlogo = subprocess.Popen(["xlogo", "-geometry", "40x30+%d+%d" % (DISPLAY_SCREEN[0] - 40,
+                                                                      DISPLAY_SCREEN[1] - 30)],
+                             env=x.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     suite.helpers.append(xlogo)
     other = wait_for("the xlogo window", lambda: x.xdotool(
@@ -724,14 +776,16 @@ def display(suite):
         marked = run(["xprop", "-id", window, "_KALMORA_E2E"], x.env, check=False)
         return marked.returncode == 0 and "not found" in marked.stdout
 
-    # SDL shows fullscreen through a nameless, screen-sized window of its
-    # own, mapped only while it is fullscreen.
+    # Fullscreen is a screen-sized window: the classic library maps a
+    # nameless one of its own only while it is fullscreen (its game window
+    # stays screen-sized behind it), sdl12-compat sizes the game window.
     def fullscreen_shown():
         tree = run(["xwininfo", "-root", "-children"], x.env).stdout
-        nameless = [line.split()[0] for line in tree.splitlines()
-                    if "(has no name)" in line and "%dx%d+0+0" % (SCREEN_W, SCREEN_H) in line]
+        covering = [line.split()[0] for line in tree.splitlines()
+                    if "%dx%d+0+0" % DISPLAY_SCREEN in line and
+                    (suite.sdl_dir or "(has no name)" in line)]
         return any("IsViewable" in run(["xwininfo", "-id", window], x.env).stdout
-                   for window in nameless)
+                   for window in covering)
 
     def focus_away_and_back(after_loss):
         # The server starts with PointerRoot focus and nothing ever gave the
@@ -752,14 +806,20 @@ def display(suite):
     game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
     game.click(*BACK_BUTTON)
     wait_for("the rebuild into fullscreen", rebuilt)
+    suite.picture = (0, 0) + DISPLAY_SCREEN
     suite.see("the menu in fullscreen", Screen.on_menu)
     expect(fullscreen_shown(), "the rebuilt display is not fullscreen")
 
-    # SDL leaves fullscreen 200 ms after its event pump takes in a focus
-    # loss, so by then the game's ticks have seen the loss too.
+    # The classic library leaves fullscreen 200 ms after its event pump
+    # takes in a focus loss, so by then the game's ticks have seen the loss
+    # too. sdl12-compat stays in fullscreen, showing nothing of the loss
+    # outside; half a second is many ticks.
     mark()
-    focus_away_and_back(lambda: wait_for("the game to leave fullscreen",
-                                         lambda: not fullscreen_shown()))
+    if suite.sdl_dir:
+        focus_away_and_back(lambda: time.sleep(0.5))
+    else:
+        focus_away_and_back(lambda: wait_for("the game to leave fullscreen",
+                                             lambda: not fullscreen_shown()))
     wait_for("the rebuild after the focus came back", rebuilt)
     xlogo.terminate()
     xlogo.wait()
@@ -772,6 +832,83 @@ def display(suite):
     with open(os.path.join(game.folder, "opt.dat")) as saved:
         text = saved.read()
     expect(text == "0\n0\n1\n", "opt.dat holds %r after the switch" % text)
+
+
+# Screens larger than the game, and where fullscreen must show its picture
+# on each: the largest centred 4:3 part, black bars beside or above it.
+FULLSCREEN_SCREENS = {
+    "fullscreen_wide": ((1920, 1080), (240, 0, 1440, 1080)),
+    "fullscreen_tall": ((1280, 1024), (0, 32, 1280, 960)),
+}
+
+
+def fullscreen(suite, area):
+    """Fullscreen takes the screen at its own mode and shows the picture
+    scaled into `area`; every control answers where it is drawn there, and
+    the switch on the options page leads to a window and back."""
+    x = suite.x
+    mode = x.mode()
+    game = suite.start("run", settings="0\n3\n1\n")
+
+    def in_fullscreen(what):
+        suite.picture = area
+        suite.see(what, Screen.on_menu)
+        expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
+        left, top, width, height = area
+        pixels = x.shot().astype(np.int32)
+        inside = np.zeros(pixels.shape[:2], bool)
+        inside[top:top + height, left:left + width] = True
+        expect(not pixels[~inside].any(), "%s: the bars are not black" % what)
+        # The picture reaches each edge of its area: no row or column of it is
+        # left to the bars' black.
+        edges = (pixels[top, left:left + width], pixels[top + height - 1, left:left + width],
+                 pixels[top:top + height, left], pixels[top:top + height, left + width - 1])
+        expect(all(edge.mean() > 10 for edge in edges),
+               "%s: the picture does not reach the edges of %r" % (what, area))
+
+    in_fullscreen("the menu in fullscreen")
+    # A tile, the quit area and the dialog's No, each clicked where it is drawn.
+    board = new_game(suite, game).board(top=1)
+    board = press_and_see(suite, game, board, harmless_cell(board))
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question", Screen.dialog_up)
+    game.click(NO_AT[0] + NO_SIZE[0] // 2, NO_AT[1] + NO_SIZE[1] // 2)
+    game.move(*PARK)
+    suite.see("the board after No", lambda s: s.on_game() and not s.dialog_up() and
+              np.array_equal(s.board(top=1), board))
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question again", Screen.dialog_up)
+    game.click(YES_AT[0] + YES_SIZE[0] // 2, YES_AT[1] + YES_SIZE[1] // 2)
+
+    # An options arrow, then the switch into a window.
+    open_options(suite, game)
+    game.click(*arrow(RIGHT_ARROW_X, START_LEVEL_ROW))
+    suite.see("start level 2", lambda s: s.option_counters() == (2, 3))
+    game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+    game.click(*BACK_BUTTON)
+    # Where a new window goes is up to SDL without a window manager: the
+    # classic library puts it at the origin, sdl12-compat in the middle.
+    def window_shown():
+        geometry = game.geometry()
+        return geometry if geometry and geometry[2:] == (SCREEN_W, SCREEN_H) else None
+
+    suite.picture = wait_for("an 800x600 window", window_shown)
+    suite.see("the menu in a window", Screen.on_menu)
+    expect(x.mode() == mode, "the screen's mode changed in a window to %r" % (x.mode(),))
+
+    open_options(suite, game)
+    game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+    game.click(*BACK_BUTTON)
+    in_fullscreen("the menu in fullscreen again")
+    expect(game.close() == 0, "the game exited with a failure status")
+    # The new game loaded its band's background between the start and the
+    # two rebuilds.
+    log = game.log()
+    expect(log == START_LINES + ASSET_LINES + ["Texture back1.jpg loading ok"] + ASSET_LINES * 2,
+           "expected a start, a new game and two rebuilds, the log reads:\n%s" % "\n".join(log))
+    with open(os.path.join(game.folder, "opt.dat")) as saved:
+        text = saved.read()
+    expect(text == "1\n3\n1\n", "opt.dat holds %r after the switches" % text)
 
 
 def uncover(suite):
@@ -1014,6 +1151,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       uncover, missing_media, no_audio, junk_settings, motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP))}
+for name, (size, area) in FULLSCREEN_SCREENS.items():
+    SCENARIOS[name] = lambda suite, area=area: fullscreen(suite, area)
 
 
 def main():
@@ -1021,6 +1160,7 @@ def main():
     parser.add_argument("--game", required=True, help="the built kalmora executable")
     parser.add_argument("--send-close", required=True, help="the send_close helper")
     parser.add_argument("--media", help="the media folder (default: beside the game)")
+    parser.add_argument("--sdl-dir", help="a folder holding another libSDL-1.2.so.0 to run with")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     media = args.media or os.path.join(os.path.dirname(os.path.abspath(args.game)), "media")
@@ -1028,7 +1168,10 @@ def main():
     started = time.monotonic()
     suite = None
     try:
-        suite = Suite(args.game, args.send_close, media, folder)
+        size = FULLSCREEN_SCREENS.get(args.scenario, ((SCREEN_W, SCREEN_H), None))[0]
+        if args.scenario == "display":
+            size = DISPLAY_SCREEN
+        suite = Suite(args.game, args.send_close, media, folder, args.sdl_dir, size)
         SCENARIOS[args.scenario](suite)
     except Exception as error:  # a failure, or a harness fault: both fail the test
         if suite:

@@ -1,0 +1,26 @@
+// Where the game's fixed-size picture sits on a video surface of any size:
+// the largest rectangle of the picture's shape that fits, centred, with
+// black bars beside or above and below it. Pure arithmetic, no SDL.
+#pragma once
+
+// In surface pixels, counted from the surface's top-left corner.
+struct Letterbox {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+struct GamePoint {
+    int x;
+    int y;
+};
+
+// The picture is gameWidth by gameHeight; a surface of that very size gets
+// the whole of it.
+Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight, int gameWidth, int gameHeight);
+
+// The game pixel shown at surface pixel (x, y): the one under the surface
+// pixel's centre. A point in a bar is taken to the nearest edge of the
+// picture, as a pointer leaving a window last reports its edge.
+GamePoint surfaceToGame(const Letterbox& box, int gameWidth, int gameHeight, int x, int y);

@@ -1,0 +1,96 @@
+// Where the 800x600 picture lies on a surface of any size, and which game
+// pixel a pointer on that surface stands on.
+#include <gtest/gtest.h>
+
+#include "render/letterbox.h"
+
+namespace {
+const int gameWidth = 800;
+const int gameHeight = 600;
+
+TEST(Letterbox, TheLargestCentredRectangleOfTheGamesShape) {
+    struct Case {
+        int width;
+        int height;
+        Letterbox expected;
+    };
+    const Case cases[] = {
+        {800, 600, {0, 0, 800, 600}},       // a window: the whole of it
+        {1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
+        {1366, 768, {171, 0, 1024, 768}},   // a common laptop screen
+        {1365, 768, {170, 0, 1024, 768}},   // bars 341 wide together: the odd pixel goes right
+        {1280, 800, {107, 0, 1066, 800}},   // no whole 4:3 width: rounded down to fit
+        {1600, 1200, {0, 0, 1600, 1200}},   // 4:3 itself: no bars
+        {640, 480, {0, 0, 640, 480}},       // smaller than the game
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = fitLetterbox(c.width, c.height, gameWidth, gameHeight);
+        const Letterbox& e = c.expected;
+        EXPECT_EQ(box.left, e.left) << c.width << "x" << c.height;
+        EXPECT_EQ(box.top, e.top) << c.width << "x" << c.height;
+        EXPECT_EQ(box.width, e.width) << c.width << "x" << c.height;
+        EXPECT_EQ(box.height, e.height) << c.width << "x" << c.height;
+    }
+}
+
+TEST(Letterbox, SurfacePointsTakeTheGamePixelUnderThem) {
+    const Letterbox wide = fitLetterbox(1920, 1080, gameWidth, gameHeight);
+    const Letterbox tall = fitLetterbox(1280, 1024, gameWidth, gameHeight);
+    struct Case {
+        const char* what;
+        const Letterbox& box;
+        int x;
+        int y;
+        GamePoint expected;
+    };
+    const Case cases[] = {
+        {"top-left corner of the picture", wide, 240, 0, {0, 0}},
+        {"bottom-right corner of the picture", wide, 1679, 1079, {799, 599}},
+        {"centre of the screen", wide, 960, 540, {400, 300}},
+        {"a game pixel is 1.8 surface pixels: 241 still shows pixel 0", wide, 241, 0, {0, 0}},
+        {"and 242 shows pixel 1", wide, 242, 1, {1, 0}},
+        {"left bar, just beside the picture", wide, 239, 300, {0, 166}},
+        {"left bar, the screen's corner", wide, 0, 0, {0, 0}},
+        {"right bar, just beside the picture", wide, 1680, 1079, {799, 599}},
+        {"right bar, the screen's corner", wide, 1919, 0, {799, 0}},
+        {"top bar", tall, 640, 0, {400, 0}},
+        {"first row of the picture under the top bar", tall, 0, 32, {0, 0}},
+        {"last row of the picture", tall, 1279, 991, {799, 599}},
+        {"bottom bar", tall, 1279, 1023, {799, 599}},
+    };
+    for (const Case& c : cases) {
+        const GamePoint point = surfaceToGame(c.box, gameWidth, gameHeight, c.x, c.y);
+        EXPECT_EQ(point.x, c.expected.x) << c.what;
+        EXPECT_EQ(point.y, c.expected.y) << c.what;
+    }
+}
+
+// What the pointer lands on is where the pixel is drawn: the surface pixel
+// at the centre of each game pixel's scaled square maps back to that game
+// pixel, on every row and column, and a window's surface maps to itself.
+TEST(Letterbox, EveryGamePixelIsReachedWhereItIsDrawn) {
+    const int sizes[][2] = {{800, 600}, {1920, 1080}, {1280, 1024}, {1366, 768}, {1280, 800}};
+    for (const auto& size : sizes) {
+        const Letterbox box = fitLetterbox(size[0], size[1], gameWidth, gameHeight);
+        const double scaleX = static_cast<double>(box.width) / gameWidth;
+        const double scaleY = static_cast<double>(box.height) / gameHeight;
+        for (int g = 0; g < gameWidth; ++g) {
+            const int x = box.left + static_cast<int>((g + 0.5) * scaleX);
+            ASSERT_EQ(surfaceToGame(box, gameWidth, gameHeight, x, box.top).x, g)
+                << size[0] << "x" << size[1] << " column " << g;
+        }
+        for (int g = 0; g < gameHeight; ++g) {
+            const int y = box.top + static_cast<int>((g + 0.5) * scaleY);
+            ASSERT_EQ(surfaceToGame(box, gameWidth, gameHeight, box.left, y).y, g)
+                << size[0] << "x" << size[1] << " row " << g;
+        }
+    }
+    const Letterbox window = fitLetterbox(gameWidth, gameHeight, gameWidth, gameHeight);
+    for (int x = 0; x < gameWidth; x += 7)
+        for (int y = 0; y < gameHeight; y += 7) {
+            const GamePoint point = surfaceToGame(window, gameWidth, gameHeight, x, y);
+            ASSERT_TRUE(point.x == x && point.y == y) << x << ", " << y;
+        }
+}
+} // namespace
