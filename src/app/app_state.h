@@ -4,12 +4,15 @@
 // their own state in their own headers.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
 #include "SDL.h"
 
 extern bool running;
+// Set by SIGTERM, SIGINT and SIGHUP; start-up and the main loop end on it.
+extern volatile std::sig_atomic_t stopSignalled;
 extern std::string screen;  // "intro", "game", "gameover", "credits" or "options"
 extern std::string overlay; // "", "ays" (quit question) or "goodwork" (level solved)
 extern uint32_t nextTick;   // SDL milliseconds at which the next tick is due

@@ -22,11 +22,9 @@
 #include "support/paths.h"
 
 namespace {
-// Set by SIGTERM, SIGINT and SIGHUP, read by the main loop. SDL would turn
-// the first two into a quit event, which some screens drop as they drop a
-// click on the window's close button; a signal ends the game on any screen.
-volatile std::sig_atomic_t stopSignalled = 0;
-
+// SDL would turn SIGTERM and SIGINT into a quit event, which some screens
+// drop as they drop a click on the window's close button; a signal ends the
+// game on any screen, and during start-up too.
 void requestStop(int) {
     stopSignalled = 1;
 }
