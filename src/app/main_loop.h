@@ -14,7 +14,8 @@ bool startUp(const char* programPath);
 void runTick();
 // Ticks every 11 ms until `running` is cleared, SIGTERM, SIGINT or SIGHUP
 // arrives, or the window is lost for good. Ticks that fall due during a
-// stall run back to back afterwards; none is skipped.
+// short stall run back to back afterwards; after a long one (tick_schedule.h)
+// the schedule starts again from the clock.
 void runMainLoop();
 void shutDown();
 
