@@ -54,10 +54,15 @@ void setGlState() {
 }
 
 // Said in the log and on the terminal: without a window the game cannot be
-// played, and the player needs to know why it did not appear.
+// played, and the player needs to know why it did not appear. A display
+// that is there but offers no OpenGL (an X server without GLX) needs a
+// different remedy than a missing desktop session.
 void reportNoDisplay(const std::string& error) {
+    const bool noOpenGl =
+        error.find("GLX") != std::string::npos || error.find("OpenGL") != std::string::npos;
     const std::string message =
-        "No display: " + error + ". Start Kalmora from a graphical desktop session.";
+        noOpenGl ? "OpenGL is not available on this display: " + error
+                 : "No display: " + error + ". Start Kalmora from a graphical desktop session.";
     logStream << message << "\n";
     std::fprintf(stderr, "kalmora: %s\n", message.c_str());
 }

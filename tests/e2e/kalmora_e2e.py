@@ -168,13 +168,13 @@ class XServer:
     probe connection just before its real one, and a server that resets
     when its last client leaves refuses the real one now and again."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, options=()):
         self.folder = folder
         reader, writer = os.pipe()
-        self.log = open(os.path.join(folder, "xvfb.log"), "w")
+        self.log = open(os.path.join(folder, "xvfb.log"), "a")
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + list(options),
             pass_fds=(writer,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(writer)
         number = b""
@@ -938,8 +938,9 @@ def stopped_by(number):
 
 
 def no_display(suite):
-    """Without a display, or with one that cannot be reached, the game says
-    why on the terminal and in its log and ends with status 1."""
+    """Without a display, with one that cannot be reached, or with one
+    without OpenGL, the game says why on the terminal and in its log and
+    ends with status 1."""
     folder = os.path.join(suite.folder, "no-display")
     os.makedirs(folder)
     executable = os.path.join(folder, "kalmora")
@@ -960,6 +961,23 @@ def no_display(suite):
         expect(len(lines) == 2 and lines[0].startswith("Unable to set video 800 600 ") and
                "kalmora: " + lines[1] == said[0], "DISPLAY=%s: the log holds %r" % (display, lines))
         expect(not os.path.exists(os.path.join(folder, "audio.raw")), "sound was played")
+
+    # A display without OpenGL: the remedy is not another session.
+    without_glx = XServer(folder, ["-extension", "GLX"])
+    try:
+        env = dict(without_glx.env, SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
+        done = run([executable], env, check=False)
+    finally:
+        without_glx.stop()
+    expect(done.returncode == 1, "without GLX: exit status %d" % done.returncode)
+    said = [line for line in done.stderr.splitlines()
+            if line.startswith("kalmora: OpenGL is not available on this display: ")]
+    expect(len(said) == 1 and "desktop session" not in done.stderr,
+           "without GLX: the terminal shows %r" % done.stderr)
+    with open(os.path.join(folder, "log.txt")) as log:
+        lines = log.read().splitlines()
+    expect(len(lines) == 2 and "kalmora: " + lines[1] == said[0],
+           "without GLX: the log holds %r" % lines)
 
 
 def hostile_files(suite):
