@@ -37,6 +37,9 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+    // Past a file size limit a write fails, which the writers report,
+    // instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 } // namespace
 
@@ -53,6 +56,8 @@ bool startUp(const char* programPath) {
     mediaDir = "media/";
     openLog();
     readSettings();
+    removeLeftoverTemporaries();
+    warnIfSettingsCannotBeKept();
     configureAudio(0, 0, 128, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // Setting up the display keeps this thread busy for most of start-up;

@@ -17,6 +17,11 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen);
 // can.
 bool resetVideoMode(const char* caption, int fullscreen);
 
+union SDL_Event;
+// True for the event that tells of the window's destruction by another
+// program; the game then ends as on a close request.
+bool destroysWindow(const SDL_Event& event);
+
 // True while a video surface exists; without one SDL 1.2 crashes on a
 // buffer swap, so the main loop skips it.
 bool displayUsable();

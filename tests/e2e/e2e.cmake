@@ -1,8 +1,6 @@
 # End-to-end scenarios: the built kalmora and its generated media, driven
 # from outside on an X server of their own. `ctest -L e2e` runs just these.
 
-find_package(X11 REQUIRED)
-
 # The close request a window manager would send; nothing else sends one.
 add_executable(kalmora_send_close ${CMAKE_CURRENT_LIST_DIR}/send_close.cpp)
 target_link_libraries(kalmora_send_close PRIVATE X11::X11)
