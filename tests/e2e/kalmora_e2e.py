@@ -992,7 +992,9 @@ def hostile_files(suite):
     folder = os.path.join(suite.folder, "links")
     os.makedirs(folder)
     os.symlink(victims[0], os.path.join(folder, "log.txt"))
-    os.symlink(victims[1], os.path.join(folder, "opt.dat.tmp"))
+    # A temporary file's name of a process that cannot exist: left by a run
+    # killed while saving, as far as the game can tell.
+    os.symlink(victims[1], os.path.join(folder, "opt.dat.tmp.4194304"))
     game = suite.start("links")
     open_options(suite, game)
     game.click(*BACK_BUTTON)
@@ -1003,7 +1005,8 @@ def hostile_files(suite):
             expect(kept.read() == "someone else's\n", "%s was written through a link" % victim)
     with open(os.path.join(folder, "opt.dat")) as saved:
         expect(saved.read() == "0\n0\n0\n", "Back did not save the settings")
-    expect(not os.path.lexists(os.path.join(folder, "opt.dat.tmp")), "a temporary file is left")
+    left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
+    expect(not left, "temporary files are left: %r" % left)
 
     folder = os.path.join(suite.folder, "pipes")
     media = os.path.join(folder, "media")

@@ -112,6 +112,24 @@ struct SaveCase {
 };
 
 const char* const oldLines = "12\n34\n0\n";
+
+// The saving process's own temporary file; only the child knows its name.
+std::string ownTemporary() {
+    return settingsPath + ".tmp." + std::to_string(getpid());
+}
+
+// Entries beside opt.dat whose names begin as a temporary file's do,
+// folders excepted.
+int temporaryFiles() {
+    int count = 0;
+    const std::string prefix = std::filesystem::path(settingsPath).filename().string() + ".tmp";
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(settingsPath).parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 &&
+            !std::filesystem::is_directory(entry.symlink_status()))
+            ++count;
+    return count;
+}
 const char* const newLines = "139\n900\n1\n";
 
 void oldFile(const GameFolder&) {
@@ -120,12 +138,9 @@ void oldFile(const GameFolder&) {
 void noLimit(const GameFolder&) {}
 
 const SaveCase saveCases[] = {
-    {"temporary file name linked to another file",
-     [](const GameFolder& game) {
-         oldFile(game);
-         symlink(game.victim.c_str(), (settingsPath + ".tmp").c_str());
-     },
-     noLimit, true, 0644, 0},
+    {"temporary file name linked to another file", oldFile,
+     [](const GameFolder& game) { symlink(game.victim.c_str(), ownTemporary().c_str()); }, true,
+     0644, 0},
     {"opt.dat linked to another file (the link is replaced)",
      [](const GameFolder& game) { symlink(game.victim.c_str(), settingsPath.c_str()); }, noLimit,
      true, 0644, 0},
@@ -141,18 +156,10 @@ const SaveCase saveCases[] = {
          chmod(settingsPath.c_str(), 0444);
      },
      noLimit, false, 0444, 1},
-    {"temporary file left by a killed run",
-     [](const GameFolder& game) {
-         oldFile(game);
-         writeFile(settingsPath + ".tmp", "139\n9");
-     },
-     noLimit, true, 0644, 0},
-    {"folder under the temporary file's name",
-     [](const GameFolder& game) {
-         oldFile(game);
-         std::filesystem::create_directory(settingsPath + ".tmp");
-     },
-     noLimit, false, 0644, 1},
+    {"temporary file left by a killed run of the same process number", oldFile,
+     [](const GameFolder&) { writeFile(ownTemporary(), "139\n9"); }, true, 0644, 0},
+    {"folder under the temporary file's name", oldFile,
+     [](const GameFolder&) { std::filesystem::create_directory(ownTemporary()); }, false, 0644, 1},
     {"folder named opt.dat",
      [](const GameFolder&) { std::filesystem::create_directory(settingsPath); }, noLimit, false, 0,
      1},
@@ -166,7 +173,8 @@ const SaveCase saveCases[] = {
      },
      false, 0644, 1},
     // The file size limit stands in for a full disk; it stops the log line
-    // as well, so only the files are checked.
+    // as well, so only the files are checked. The game ignores SIGXFSZ
+    // itself (the child does not start it).
     {"full disk", oldFile,
      [](const GameFolder&) {
          signal(SIGXFSZ, SIG_IGN);
@@ -209,9 +217,7 @@ TEST_P(HostileSave, KeepsOrReplacesOptDatWholeAndTouchesNothingElse) {
         EXPECT_EQ(modeOf(settingsPath), c.mode);
     }
     // No temporary file stays, and a folder in its way is left alone.
-    const std::string temporary = settingsPath + ".tmp";
-    EXPECT_TRUE(!std::filesystem::exists(std::filesystem::symlink_status(temporary)) ||
-                std::filesystem::is_directory(temporary));
+    EXPECT_EQ(temporaryFiles(), 0);
     if (c.logged >= 0) {
         const std::string log = game.log();
         EXPECT_EQ(occurrences(log, "Settings not saved: "), c.logged) << log;
@@ -228,15 +234,99 @@ INSTANTIATE_TEST_SUITE_P(EachPlant, HostileSave, ::testing::ValuesIn(saveCases),
                              return name;
                          });
 
-TEST(HostileSave, TheLogSaysWhyAReadOnlyFileWasKept) {
+// The log line gives the reason: the player's own choice of a read-only
+// file, or the system's words for a folder the game may not write to.
+TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
+    struct Case {
+        const char* what;
+        void (*plant)(const GameFolder&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only file", [](const GameFolder&) { chmod(settingsPath.c_str(), 0444); },
+         "read-only"},
+        // Root may write anywhere, so the saving process becomes nobody.
+        {"folder without write permission",
+         [](const GameFolder& game) {
+             chmod(game.folder.path.c_str(), 0555);
+             if (geteuid() == 0)
+                 (void)!setuid(65534);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        writeFile(settingsPath, oldLines);
+        ASSERT_TRUE(finishesInChild([&] {
+            openLog();
+            c.plant(game);
+            writeSettings();
+        }));
+        chmod(game.folder.path.c_str(), 0755);
+        // The file named is opt.dat or the saving process's temporary file.
+        const std::string log = game.log();
+        const std::string ending = std::string(": ") + c.reason + "\n";
+        EXPECT_EQ(log.rfind("Settings not saved: " + settingsPath, 0), 0u) << log;
+        EXPECT_TRUE(log.size() > ending.size() &&
+                    log.compare(log.size() - ending.size(), ending.size(), ending) == 0)
+            << log;
+        EXPECT_EQ(occurrences(log, "\n"), 1) << log;
+    }
+}
+
+// Two copies of the game in one folder saving at the same moment, many
+// times over: opt.dat is always one whole file of either, no save fails,
+// and no temporary file stays.
+TEST(HostileSave, TwoCopiesSavingAtOnceBothSucceed) {
     GameFolder game;
-    writeFile(settingsPath, oldLines);
-    chmod(settingsPath.c_str(), 0444);
-    ASSERT_TRUE(finishesInChild([] {
-        openLog();
-        writeSettings();
-    }));
-    EXPECT_EQ(game.log(), "Settings not saved: " + settingsPath + ": read-only\n");
+    const auto saveMany = [](int level) {
+        return [level] {
+            openLog();
+            startLevelSetting = level;
+            for (int i = 0; i < 200; ++i)
+                writeSettings();
+        };
+    };
+    pid_t copies[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        copies[i] = fork();
+        if (copies[i] == 0) {
+            alarm(20);
+            saveMany(10 + i)();
+            _exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = 0;
+        waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string saved = readFile(settingsPath);
+    EXPECT_TRUE(saved == "10\n0\n0\n" || saved == "11\n0\n0\n") << saved;
+    EXPECT_EQ(occurrences(game.log(), "Settings not saved"), 0) << game.log();
+    EXPECT_EQ(temporaryFiles(), 0);
+}
+
+// What killed runs leave: files and links of processes that are gone are
+// cleared at the next start; a live process's file and a folder stay.
+TEST(HostileSave, LeftoversOfKilledRunsAreClearedAtTheNextStart) {
+    GameFolder game;
+    // Above the largest process number Linux gives out.
+    const std::string gone = settingsPath + ".tmp.4194304";
+    const std::string goneLink = settingsPath + ".tmp.4194305";
+    const std::string live = settingsPath + ".tmp." + std::to_string(getpid());
+    const std::string folder = settingsPath + ".tmp.4194306";
+    writeFile(gone, "139\n9");
+    symlink(game.victim.c_str(), goneLink.c_str());
+    writeFile(live, "1\n");
+    std::filesystem::create_directory(folder);
+    removeLeftoverTemporaries();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(gone)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(goneLink)));
+    EXPECT_EQ(readFile(game.victim), victimText);
+    EXPECT_TRUE(fileExists(live));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 // Reading opt.dat or a font description from a pipe would wait for a
