@@ -1,8 +1,9 @@
 // What others may leave in the game's folder: links planted where the game
 // writes, pipes and folders where it reads, read-only and private files,
-// a full disk. Each case runs in a child process with an alarm, so a read
-// that blocks fails the case instead of hanging the suite, and a change of
-// user or of file size limit stays in the child.
+// a full disk, and media files of formats the game does not ship or with
+// headers that would cost a decoder seconds or megabytes. Each case runs in a child process with an
+// alarm, so a read that blocks fails the case instead of hanging the suite, and a change of user or
+// of file size limit stays in the child.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,13 +16,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SDL.h"
+#include "SDL_mixer.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "render/font.h"
+#include "render/sprite.h"
+#include "render/texture_size.h"
+#include "sound/sound.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "temp_folder.h"
 #include "text.h"
+
+#ifndef KALMORA_HARDENING_FIXTURES
+#error "KALMORA_HARDENING_FIXTURES must name tests/hardening/fixtures"
+#endif
 
 namespace {
 const char* const victimText = "belongs to someone else\n";
@@ -356,4 +366,103 @@ TEST(HostileRead, PipesAndFoldersReadAsMissingFiles) {
         }));
     }
 }
+
+// A file put under a media name, and what the game makes of it: for a
+// picture whether it is read, for an effect or a track the end of its log
+// line. Each is read in a child under the alarm, so a decoder that crashes
+// or works for seconds fails its row.
+struct MediaRow {
+    const char* what;
+    const char* fixture; // in tests/hardening/fixtures
+    const char* name;
+    const char* outcome;
+};
+
+const char* const readPicture = "read";
+const char* const refusedPicture = "refused";
+const char* const tooLong = "Sound effect too long: more than 8388608 bytes once decoded";
+
+const MediaRow mediaRows[] = {
+    {"a PNG under a JPEG's name", "picture.png", "back1.jpg", readPicture},
+    {"a JPEG under a PNG's name", "picture.jpg", "klocki.png", readPicture},
+    {"a GIF", "gif.gif", "back1.jpg", refusedPicture},
+    {"an XPM with rows shorter than it says", "short_rows.xpm", "klocki.png", refusedPicture},
+    {"a progressive JPEG of 2000 scans", "many_scans.jpg", "intro.jpg", refusedPicture},
+    {"a PNG as large as one picture may be", "largest.png", "instrukcja.jpg", readPicture},
+    {"an intact effect", "sound.ogg", "click.ogg", "OK"},
+    {"a WAV at 20 Hz", "wav_20hz.wav", "click.ogg", "Unrecognized sound file type"},
+    {"a MIDI file", "midi.mid", "lives.ogg", "Unrecognized sound file type"},
+    {"a JPEG", "picture.jpg", "ays.ogg", "Unrecognized sound file type"},
+    {"an Ogg Vorbis effect at 1 Hz", "rate_1hz.ogg", "click.ogg",
+     "Ogg Vorbis at 1 Hz is not supported"},
+    {"three minutes of silence", "silence_3min.ogg", "click.ogg", tooLong},
+    {"three minutes whose last page claims a tenth of a second", "lying_granule.ogg", "click.ogg",
+     tooLong},
+    {"three minutes chained before a short stream", "chained.ogg", "click.ogg", tooLong},
+    {"an intact track", "sound.ogg", "m1.ogg", "OK"},
+    {"a MIDI track", "midi.mid", "m1.ogg", "Unrecognized music format"},
+    {"a WAV track at 20 Hz", "wav_20hz.wav", "m2.ogg", "Unrecognized music format"},
+    {"an Ogg Vorbis track at 1 Hz", "rate_1hz.ogg", "gameover.ogg",
+     "Ogg Vorbis at 1 Hz is not supported"},
+};
+
+void PrintTo(const MediaRow& row, std::ostream* out) {
+    *out << row.what << " as " << row.name;
+}
+
+bool isTrack(const std::string& name) {
+    return name == "m1.ogg" || name == "m2.ogg" || name == "gameover.ogg";
+}
+
+// What the game made of the file, as the row states it.
+std::string outcomeOf(const MediaRow& row, const GameFolder& game) {
+    const std::string name = row.name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") != 0) {
+        PreparedPicture picture = preparePicture(mediaDir, row.name, largestPicturePixels);
+        const bool read = picture.image != nullptr;
+        SDL_FreeSurface(picture.image);
+        return read ? readPicture : refusedPicture;
+    }
+    if (!isTrack(name)) {
+        DecodedEffect decoded = decodeSound(mediaDir, row.name);
+        const std::string outcome = decoded.chunk != nullptr ? "OK" : decoded.error;
+        freeDecodedSound(decoded);
+        return outcome;
+    }
+    MusicTrack track = {nullptr};
+    loadMusic(track, mediaDir, row.name);
+    const std::string log = game.log();
+    const std::string start = "Mix_LoadMUS " + name + " ";
+    return log.rfind(start, 0) == 0 ? log.substr(start.size(), log.size() - start.size() - 1)
+                                    : "log: " + log;
+}
+
+struct HostileMedia : ::testing::TestWithParam<MediaRow> {};
+
+TEST_P(HostileMedia, OnlyPngJpegAndOggVorbisWithinLimitsReachADecoder) {
+    const MediaRow& row = GetParam();
+    GameFolder game;
+    mediaDir = "media/";
+    std::filesystem::create_directory(game.folder.file("media"));
+    writeFile(game.folder.file(mediaDir + row.name),
+              readFile(std::string(KALMORA_HARDENING_FIXTURES) + "/" + row.fixture));
+    const std::string outcomeFile = game.elsewhere.file("outcome");
+    EXPECT_TRUE(finishesInChild([&] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        openLog();
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0)
+            _exit(2);
+        writeFile(outcomeFile, outcomeOf(row, game));
+    }));
+    EXPECT_EQ(readFile(outcomeFile), row.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, HostileMedia, ::testing::ValuesIn(mediaRows),
+                         [](const ::testing::TestParamInfo<MediaRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name + "_" + std::to_string(info.index);
+                         });
 } // namespace
