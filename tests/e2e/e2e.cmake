@@ -18,7 +18,8 @@ endforeach()
 
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover missing_media no_audio
-  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup)
+  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
+  stopped_during_start_up window_gone stopped_and_resumed two_copies)
 foreach(scenario IN LISTS e2e_scenarios)
   set(test e2e_${scenario})
   add_test(NAME ${test}

@@ -223,7 +223,7 @@ class Game:
     it and a link to the media is a whole installation. (A link to the
     executable would lead the game back to the build folder.)"""
 
-    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk"):
+    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk", wait=True):
         self.suite = suite
         self.x = suite.x
         self.folder = folder
@@ -245,7 +245,8 @@ class Game:
         self.process = subprocess.Popen([self.executable], cwd=suite.folder, env=env,
                                         stdout=self.output, stderr=subprocess.STDOUT)
         suite.games.append(self)
-        wait_for("the Kalmora window", self.find_window)
+        if wait:
+            wait_for("the Kalmora window", self.find_window)
 
     def find_window(self):
         expect(self.process.poll() is None, "the game exited early (%s)" % self.process.returncode)
@@ -1031,10 +1032,116 @@ def hostile_files(suite):
                "%s is not logged as missing:\n%s" % (name, "\n".join(log)))
 
 
+def stopped_during_start_up(suite):
+    """SIGTERM, SIGINT and SIGHUP end the game with status 0 while it is
+    still starting: once its log is open, and once its window is up and the
+    pictures are loading. opt.dat stays as it was."""
+    settings = "3\n7\n0\n"
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for moment, line in (("the log opened", None), ("the window up", "Video initialize OK")):
+            name = "%s-%s" % (signal.Signals(number).name, moment.split()[-1])
+            game = suite.start(name, settings=settings, wait=False)
+            log = os.path.join(game.folder, "log.txt")
+
+            def reached():
+                if not os.path.exists(log):
+                    return False
+                with open(log) as text:
+                    return line is None or line in text.read()
+            wait_for(moment, reached, interval=0.002)
+            game.process.send_signal(number)
+            status = game.wait_exit()
+            expect(status == 0, "%s with %s: exit status %d" %
+                   (signal.Signals(number).name, moment, status))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "opt.dat changed by %s" % name)
+
+
+def window_gone(suite):
+    """The window destroyed by another client, or the game's connection cut
+    as xkill does, ends the game with status 0; the X server going away
+    ends it with status 1. Each time the log holds everything up to then
+    and opt.dat is untouched."""
+    settings = "2\n5\n0\n"
+
+    def ended(game, what, expected):
+        status = game.wait_exit()
+        expect(status == expected, "%s: exit status %d" % (what, status))
+        log = game.log()
+        expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES,
+               "the log after %s:\n%s" % (what, "\n".join(log)))
+        with open(os.path.join(game.folder, "opt.dat")) as saved:
+            expect(saved.read() == settings, "opt.dat changed after %s" % what)
+
+    game = suite.start("destroyed", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    run([suite.send_close, "--destroy", "Kalmora"], suite.x.env)
+    ended(game, "the window destroyed", 0)
+
+    game = suite.start("killed", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    suite.x.xdotool("windowkill", game.find_window())
+    ended(game, "the connection cut", 0)
+
+    game = suite.start("server-gone", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    suite.x.process.kill()
+    suite.x.process.wait()
+    ended(game, "the X server gone", 1)
+
+
+def stopped_and_resumed(suite):
+    """Stopped for a while and resumed, the game plays on and answers the
+    next click; it does not run the ticks it missed first."""
+    game = suite.start("stopped")
+    suite.see("the menu", Screen.on_menu)
+    game.process.send_signal(signal.SIGSTOP)
+    time.sleep(3)
+    game.process.send_signal(signal.SIGCONT)
+    open_options(suite, game)
+    game.click(*BACK_BUTTON)
+    suite.see("the menu after Back", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
+def two_copies(suite):
+    """Two copies of the game in one folder each save their options: both
+    saves succeed, opt.dat is whole, and no temporary file stays."""
+    first = suite.start("shared")
+    suite.see("the menu", Screen.on_menu)
+    second = suite.start("shared")
+
+    def both_windows():
+        found = suite.x.xdotool("search", "--name", "^Kalmora$", check=False).split()
+        return len(found) == 2
+    wait_for("the second window", both_windows)
+    # The second window lies over the first; once it is gone, the first
+    # takes the clicks. Both windows have one name, so a close request
+    # could reach the wrong one: each copy is ended by SIGTERM instead.
+    for game in (second, first):
+        open_options(suite, game)
+        game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
+        game.click(*BACK_BUTTON)
+        suite.see("the menu after Back", Screen.on_menu)
+        game.process.send_signal(signal.SIGTERM)
+        expect(game.wait_exit() == 0, "a copy exited with a failure status")
+    folder = first.folder
+    with open(os.path.join(folder, "opt.dat")) as saved:
+        text = saved.read()
+    expect(text == "0\n1\n0\n", "opt.dat holds %r" % text)
+    left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
+    expect(not left, "temporary files are left: %r" % left)
+    log = first.log()
+    expect(not any(line.startswith("Settings not saved") for line in log),
+           "a save failed:\n%s" % "\n".join(log))
+
+
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
                                       uncover, missing_media, no_audio, junk_settings, motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
-                                      stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP))}
+                                      stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
+                                      stopped_during_start_up, window_gone, stopped_and_resumed,
+                                      two_copies)}
 
 
 def main():
