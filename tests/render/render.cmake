@@ -18,3 +18,5 @@ target_compile_definitions(present_tests PRIVATE
   KALMORA_RENDER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 
 kalmora_test(frame_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp)
+
+kalmora_test(picture_header_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_header_test.cpp)
