@@ -38,8 +38,11 @@ void catchStopSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
     // Past a file size limit a write fails, which the writers report,
-    // instead of the signal ending the game.
+    // instead of the signal ending the game. So does a write to the X
+    // server's socket once the server is gone: Xlib then calls the handler
+    // of a lost connection (render/display.cpp).
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 } // namespace
 
