@@ -138,10 +138,14 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
                                   ? readAt(fd, 0, static_cast<std::size_t>(size))
                                   : std::string();
     close(fd);
-    if (!refusal.empty())
-        return {nullptr, refusal};
-    if (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes)
-        return {nullptr, tooLong};
+    std::string reason = refusal;
+    if (reason.empty() &&
+        (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes))
+        reason = tooLong;
+    if (!reason.empty()) {
+        SDL_SetError("%s", reason.c_str());
+        return {nullptr, reason};
+    }
     DecodedEffect decoded = {
         Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
     if (decoded.chunk == nullptr)
