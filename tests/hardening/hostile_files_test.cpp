@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -283,6 +284,32 @@ TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
             << log;
         EXPECT_EQ(occurrences(log, "\n"), 1) << log;
     }
+}
+
+// No folder for opt.dat can be written: the player is told once, on the
+// terminal and in the log where that can be written, with the reason.
+TEST(HostileSave, SettingsThatCannotBeKeptAreToldOnce) {
+    GameFolder game;
+    logDir = game.elsewhere.path;
+    const std::string terminal = game.elsewhere.file("stderr");
+    EXPECT_TRUE(finishesInChild([&] {
+        openLog();
+        const int into = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(into, 2);
+        chmod(game.folder.path.c_str(), 0555);
+        // Root may write anywhere, so the process becomes nobody.
+        if (geteuid() == 0)
+            (void)!setuid(65534);
+        warnIfSettingsCannotBeKept();
+        writeSettings();
+    }));
+    chmod(game.folder.path.c_str(), 0755);
+    const std::string told =
+        "Settings will not be kept: " + game.folder.path + ": Permission denied\n";
+    EXPECT_EQ(readFile(terminal), "kalmora: " + told);
+    const std::string log = readFile(game.elsewhere.file("log.txt"));
+    EXPECT_EQ(log.rfind(told, 0), 0u) << log;
+    EXPECT_EQ(occurrences(log, "Settings will not be kept"), 1) << log;
 }
 
 // Two copies of the game in one folder saving at the same moment, many
