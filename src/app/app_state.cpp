@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 bool running = true;
+volatile std::sig_atomic_t stopSignalled = 0;
 std::string screen;
 std::string overlay;
 uint32_t nextTick = 0;

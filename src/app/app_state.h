@@ -4,6 +4,7 @@
 // their own state in their own headers.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ const char* const quitQuestion = "ays";
 const char* const levelSolvedBanner = "goodwork";
 
 extern bool running;
+// Set by SIGTERM, SIGINT and SIGHUP; start-up and the main loop end on it.
+extern volatile std::sig_atomic_t stopSignalled;
 extern std::string screen;
 extern std::string overlay;
 extern uint32_t nextTick; // SDL milliseconds at which the next tick is due

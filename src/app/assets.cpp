@@ -9,6 +9,8 @@
 
 #include "SDL.h"
 #include "SDL_thread.h"
+#include "app/app_state.h"
+#include "render/texture_size.h"
 #include "support/layout.h"
 #include "support/paths.h"
 
@@ -127,16 +129,26 @@ std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
 std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
 SDL_Thread* pictureReader = nullptr;
 
+// The pictures share one budget of texture pixels, so that whatever the
+// media folder holds, the pictures read ahead here and the textures made of
+// them stay within it. A stop skips the pictures not yet read.
 int readPictures(void*) {
-    for (size_t i = 0; i < std::size(pictureSlots); ++i)
-        preparing[i].set_value(preparePicture(mediaDir, pictureSlots[i].file));
+    int64_t pixelsLeft = startUpPicturePixels;
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
+        PreparedPicture picture = {nullptr, 0, 0, false};
+        if (stopSignalled == 0)
+            picture = preparePicture(mediaDir, pictureSlots[i].file, pixelsLeft);
+        if (picture.image != nullptr)
+            pixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
+        preparing[i].set_value(picture);
+    }
     return 0;
 }
 
 std::array<DecodedEffect, std::size(effectSlots)> decodedEffects;
 
 int decodeEffects(void*) {
-    for (size_t i = 0; i < std::size(effectSlots); ++i)
+    for (size_t i = 0; i < std::size(effectSlots) && stopSignalled == 0; ++i)
         decodedEffects[i] = decodeSound(mediaDir, effectSlots[i].file);
     return 0;
 }
@@ -182,18 +194,28 @@ void discardReadPictures() {
 // while a second helper decodes the effects. Music is loaded only once
 // that helper is done: SDL_mixer sets up its Ogg decoder for music and for
 // effects through the same unguarded globals. The log keeps the
-// catalogue's order.
+// catalogue's order. After a stop signal nothing more is loaded: the game
+// is about to end.
 void loadAllAssets() {
     startReadingPictures();
     SDL_Thread* effectDecoder = startHelper(decodeEffects);
-    for (size_t i = 0; i < std::size(pictureSlots); ++i)
-        uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, prepared[i].get());
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
+        const PreparedPicture picture = prepared[i].get();
+        if (stopSignalled == 0)
+            uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, picture);
+        else
+            SDL_FreeSurface(picture.image);
+    }
     waitFor(pictureReader);
     waitFor(effectDecoder);
-    for (const MusicSlot& slot : musicSlots)
-        loadMusic(*slot.track, mediaDir, slot.file);
-    for (size_t i = 0; i < std::size(effectSlots); ++i)
-        adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
+    for (size_t i = 0; i < std::size(musicSlots) && stopSignalled == 0; ++i)
+        loadMusic(*musicSlots[i].track, mediaDir, musicSlots[i].file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i) {
+        if (stopSignalled == 0)
+            adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
+        else
+            freeDecodedSound(decodedEffects[i]);
+    }
     decodedEffects = {};
     applyGeometry();
 #if defined(__GLIBC__)

@@ -25,6 +25,8 @@ bool pollEvent() {
         return false;
     if (lastEvent.type == SDL_VIDEOEXPOSE || lastEvent.type == SDL_ACTIVEEVENT)
         invalidateWindow();
+    if (destroysWindow(lastEvent))
+        running = false;
     // SDL 1.2 queues at most 128 events and drops what arrives while the
     // queue is full: one poll per tick for every motion event of a quick
     // sweep let it fill, and the click that ended the sweep was lost. So the

@@ -22,11 +22,9 @@
 #include "support/paths.h"
 
 namespace {
-// Set by SIGTERM, SIGINT and SIGHUP, read by the main loop. SDL would turn
-// the first two into a quit event, which some screens drop as they drop a
-// click on the window's close button; a signal ends the game on any screen.
-volatile std::sig_atomic_t stopSignalled = 0;
-
+// SDL would turn SIGTERM and SIGINT into a quit event, which some screens
+// drop as they drop a click on the window's close button; a signal ends the
+// game on any screen, and during start-up too.
 void requestStop(int) {
     stopSignalled = 1;
 }
@@ -39,6 +37,12 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+    // Past a file size limit a write fails, which the writers report,
+    // instead of the signal ending the game. So does a write to the X
+    // server's socket once the server is gone: Xlib then calls the handler
+    // of a lost connection (render/display.cpp).
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 } // namespace
 
@@ -55,6 +59,8 @@ bool startUp(const char* programPath) {
     mediaDir = "media/";
     openLog();
     readSettings();
+    removeLeftoverTemporaries();
+    warnIfSettingsCannotBeKept();
     configureAudio(0, 0, 128, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // Setting up the display keeps this thread busy for most of start-up;

@@ -14,7 +14,8 @@ bool startUp(const char* programPath);
 void runTick();
 // Ticks at the pace of app/tick_schedule.h until `running` is cleared,
 // SIGTERM, SIGINT or SIGHUP arrives, or the window is lost for good. Ticks
-// that fall due during a stall run back to back afterwards; none is skipped.
+// that fall due during a short stall run back to back afterwards; after a
+// long one the schedule starts again from the clock.
 void runMainLoop();
 void shutDown();
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -33,14 +35,21 @@ bool writeAll(int fd, const std::string& text) {
     return fsync(fd) == 0;
 }
 
+// Each process writes its own temporary file, so that two copies of the
+// game saving at once never take each other's: opt.dat.tmp.<process id>.
+std::string temporaryPrefix() {
+    return settingsPath + ".tmp.";
+}
+
 void logNotSaved(const std::string& file, const std::string& reason) {
     logStream << "Settings not saved: " << file << ": " << reason << "\n";
 }
 
 // Writes text into a new file at temporary with the given permission bits.
-// A file or link left there by a killed run is removed first; the new one
-// is created exclusively and never through a link, so the write cannot land
-// anywhere else. False, with errno set and nothing left behind, on failure.
+// A file or link left there by a killed run of the same process number is
+// removed first; the new one is created exclusively and never through a
+// link, so the write cannot land anywhere else. False, with errno set and
+// nothing left behind, on failure.
 bool writeTemporary(const std::string& temporary, const std::string& text, mode_t mode,
                     bool keepMode) {
     if (unlink(temporary.c_str()) != 0 && errno != ENOENT)
@@ -87,6 +96,42 @@ void readSettings() {
         parseSettings(in);
 }
 
+void removeLeftoverTemporaries() {
+    const std::string prefix = temporaryPrefix();
+    const std::string::size_type slash = prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    const std::string start = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0 ||
+            name.find_first_not_of("0123456789", start.size()) != std::string::npos ||
+            name.size() - start.size() > 9)
+            continue;
+        const pid_t writer = static_cast<pid_t>(std::stol(name.substr(start.size())));
+        struct stat file = {};
+        const std::string path = prefix.substr(0, prefix.size() - start.size()) + name;
+        // A link is removed, never followed; a folder is not the game's.
+        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH &&
+            lstat(path.c_str(), &file) == 0 && !S_ISDIR(file.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(entries);
+}
+
+void warnIfSettingsCannotBeKept() {
+    const std::string::size_type slash = settingsPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : settingsPath.substr(0, slash + 1);
+    if (access(folder.c_str(), W_OK) == 0)
+        return;
+    const std::string message =
+        "Settings will not be kept: " + folder + ": " + std::strerror(errno);
+    logStream << message << "\n";
+    std::fprintf(stderr, "kalmora: %s\n", message.c_str());
+}
+
 void writeSettings() {
     const std::string text = std::to_string(startLevelSetting) + "\n" +
                              std::to_string(livesSetting) + "\n" +
@@ -100,7 +145,7 @@ void writeSettings() {
         return;
     }
     const mode_t mode = hadFile && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666;
-    const std::string temporary = settingsPath + ".tmp";
+    const std::string temporary = temporaryPrefix() + std::to_string(getpid());
     if (!writeTemporary(temporary, text, mode, hadFile && S_ISREG(old.st_mode))) {
         logNotSaved(temporary, std::strerror(errno));
         return;

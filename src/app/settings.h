@@ -18,9 +18,19 @@ const int mostLives = 900;
 void readSettings();
 void parseSettings(std::istream& in);
 
-// Rewrites the file through a temporary file beside it (opt.dat.tmp, never
-// followed if it is a link) renamed over it, so a crash or a full disk never
-// leaves a half-written file. The file keeps its permission bits; one its
+// Rewrites the file through a temporary file beside it (opt.dat.tmp.<process
+// id>, never followed if it is a link) renamed over it, so a crash or a full
+// disk never leaves a half-written file, and two copies of the game saving
+// at once each write their own. The file keeps its permission bits; one its
 // owner may not write to is left alone. A failed write keeps the old file,
 // leaves no temporary file behind and is logged in one line.
 void writeSettings();
+
+// Removes the temporary files that runs killed while saving left beside
+// opt.dat: those whose process is gone. Links are removed, not followed;
+// folders are left alone.
+void removeLeftoverTemporaries();
+
+// When the folder of opt.dat cannot be written, says once on stderr and in
+// the log that the settings will not be kept, and why.
+void warnIfSettingsCannotBeKept();

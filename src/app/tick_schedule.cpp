@@ -20,7 +20,12 @@ uint32_t timeUntil(uint32_t due) {
 }
 
 uint32_t scheduleNextTick(uint32_t& due) {
-    const uint32_t pause = timeUntil(due);
+    const uint32_t now = readClock();
+    // After a long stall the schedule starts again from now: one tick runs
+    // at once, the rest of the backlog is dropped.
+    if (static_cast<int32_t>(now - due) > static_cast<int32_t>(mostTicksCaughtUp * tickLength))
+        due = now;
+    const uint32_t pause = millisecondsUntil(due, now);
     due += tickLength;
     return pause;
 }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
 #include "SDL.h"
+#include "SDL_syswm.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
 #include "support/log.h"
@@ -111,18 +113,69 @@ void setGlState() {
 }
 
 // Said in the log and on the terminal: without a window the game cannot be
-// played, and the player needs to know why it did not appear.
+// played, and the player needs to know why it did not appear. A display
+// that is there but offers no OpenGL (an X server without GLX) needs a
+// different remedy than a missing desktop session.
 void reportNoDisplay(const std::string& error) {
+    const bool noOpenGl =
+        error.find("GLX") != std::string::npos || error.find("OpenGL") != std::string::npos;
     const std::string message =
-        "No display: " + error + ". Start Kalmora from a graphical desktop session.";
+        noOpenGl ? "OpenGL is not available on this display: " + error
+                 : "No display: " + error + ". Start Kalmora from a graphical desktop session.";
     logStream << message << "\n";
     std::fprintf(stderr, "kalmora: %s\n", message.c_str());
 }
 
+// Xlib ends the process when the connection to the X server breaks, in
+// the middle of whatever call found it broken. It breaks when the server
+// ends (status 1, as with no display at all) or when another client cut
+// the game's connection, as xkill does to close a window (status 0, as
+// with a close request); a new connection tells the two apart. Every line
+// logged is in the file already, and nothing is saved.
+int endOnLostConnection(Display* connection) {
+    Display* probe = XOpenDisplay(XDisplayString(connection));
+    if (probe != nullptr) {
+        XCloseDisplay(probe);
+        _exit(0);
+    }
+    const std::string message = "the connection to the X server was lost";
+    logStream << "No display: " << message << "\n";
+    std::fprintf(stderr, "kalmora: No display: %s\n", message.c_str());
+    _exit(1);
+}
+
+// Once another program destroyed the window, every request on it fails,
+// up to the unmapping in SDL_Quit, and Xlib's handler would end the game
+// with status 1 on the first. The game ends on the destruction's event
+// instead (destroysWindow); other errors go on to the handler there was.
+// SDL's handler passes on to the one it found when the mode was set, which
+// after a rebuild is this one: the error met again on the way is dropped.
+XErrorHandler earlierErrorHandler = nullptr;
+bool handlingError = false;
+
+int ignoreGoneWindow(Display* connection, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || handlingError ||
+        earlierErrorHandler == nullptr)
+        return 0;
+    handlingError = true;
+    earlierErrorHandler(connection, error);
+    handlingError = false;
+    return 0;
+}
+
 // Every display, the first and each rebuilt one, comes with a fresh context.
+// SDL sets its own handlers of X errors and of a broken connection with
+// every mode, which hand over to Xlib's.
 void takeUpNewContext() {
     keepGlLibraryLoaded();
     setGlState();
+    XSetIOErrorHandler(endOnLostConnection);
+    const XErrorHandler replaced = XSetErrorHandler(ignoreGoneWindow);
+    if (replaced != ignoreGoneWindow)
+        earlierErrorHandler = replaced;
+    // Events SDL does not handle itself, the window's destruction among
+    // them, come through as SDL_SYSWMEVENT.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 } // namespace
 
@@ -137,6 +190,11 @@ GamePoint pointerInGame(int x, int y) {
     if (surfaceWidth <= 0 || surfaceHeight <= 0)
         return {x, y};
     return surfaceToGame(gameArea(), screenWidth, screenHeight, x, y);
+}
+
+bool destroysWindow(const SDL_Event& event) {
+    return event.type == SDL_SYSWMEVENT && event.syswm.msg != nullptr &&
+           event.syswm.msg->event.xevent.type == DestroyNotify;
 }
 
 bool displayUsable() {

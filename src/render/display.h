@@ -30,6 +30,10 @@ Letterbox gameArea();
 // A pointer position on the surface, in the game's own pixels; unchanged in
 // a window.
 GamePoint pointerInGame(int x, int y);
+union SDL_Event;
+// True for the event that tells of the window's destruction by another
+// program; the game then ends as on a close request.
+bool destroysWindow(const SDL_Event& event);
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
 // buffer swap, so the main loop skips it.

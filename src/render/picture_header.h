@@ -1,21 +1,25 @@
-// The size a PNG or JPEG picture declares in its header, read without
-// decoding it: decoding allocates the whole picture, so a small file that
-// declares a huge one must be refused before that.
+// What a picture file's header says, read without decoding it: decoding
+// allocates the whole picture, so a small file that declares a huge one
+// must be refused before that, and only the two formats the game ships are
+// ever handed to a decoder.
 #pragma once
 
-struct PictureSize {
-    int width; // both -1 when the header names no size
+enum class PictureFormat { other, png, jpeg };
+
+struct PictureHeader {
+    PictureFormat format; // by the file's signature
+    int width;            // both -1 when the header names no size
     int height;
+    int scans; // of a JPEG, counted up to one past mostJpegScans
 };
 
-// The size declared by the PNG (IHDR) or JPEG (start of frame) picture in
-// the file open on fd, read with pread so the file offset stays at 0.
-// {-1, -1} for any other format or a header cut short.
-PictureSize declaredPictureSize(int fd);
+// A progressive JPEG is decoded scan by scan over the whole picture, so a
+// file of a few kilobytes with thousands of scans keeps a decoder busy for
+// seconds. Encoders write ten or so.
+const int mostJpegScans = 100;
 
-// The largest side of a texture, padding included, that a picture may have.
-const int largestTextureSide = 4096;
-
-// True when a picture of this size, padded to powers of two, fits within
-// `limit` on both sides.
-bool paddedPictureFits(int width, int height, int limit);
+// The header of the PNG (signature, IHDR) or JPEG (start of image, the
+// segments up to the start of frame, and the start of every scan after it)
+// in the file open on fd. Reads with pread, so the file offset stays at 0.
+// A JPEG whose segments run on past 4096 markers is given format other.
+PictureHeader readPictureHeader(int fd);

@@ -13,6 +13,7 @@
 #include "render/gl.h"
 #include "render/picture_header.h"
 #include "render/present.h"
+#include "render/texture_size.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "support/regular_file.h"
@@ -100,26 +101,31 @@ void copyPackedRgb(const SDL_Surface& picture, SDL_Surface& image) {
     }
 }
 
-// The picture in path, decoded only when it is a regular file whose header
-// does not declare a size beyond any texture; the extension is SDL_image's
-// hint for formats without a signature, as IMG_Load gives it.
-SDL_Surface* readPicture(const std::string& path, const char* file) {
+// The picture in path, decoded only when it is a regular file holding a PNG
+// or JPEG picture whose header declares a size within the limits, by the
+// decoder of that format alone: SDL_image's own choice by content would
+// reach decoders of formats the game never ships.
+SDL_Surface* readPicture(const std::string& path, int64_t pixelsAllowed) {
     const int fd = openRegularFile(path);
     if (fd < 0)
         return nullptr;
-    const PictureSize declared = declaredPictureSize(fd);
-    const bool fits = declared.width < 0 ||
-                      paddedPictureFits(declared.width, declared.height, largestTextureSide);
+    const PictureHeader header = readPictureHeader(fd);
+    const bool fits =
+        header.format != PictureFormat::other && header.width > 0 && header.height > 0 &&
+        header.scans <= mostJpegScans &&
+        paddedPictureFits(header.width, header.height, largestTextureSide) &&
+        paddedPixels(header.width, header.height) <= std::min(pixelsAllowed, largestPicturePixels);
     std::FILE* stream = fits ? fdopen(fd, "rb") : nullptr;
     if (stream == nullptr) {
         close(fd);
         return nullptr;
     }
-    char* extension = std::strrchr(const_cast<char*>(file), '.');
+    SDL_RWops* source = SDL_RWFromFP(stream, 1);
     SDL_Surface* picture =
-        IMG_LoadTyped_RW(SDL_RWFromFP(stream, 1), 1, extension ? extension + 1 : nullptr);
-    // Formats without a declared size are checked once decoded.
-    if (picture != nullptr && !paddedPictureFits(picture->w, picture->h, largestTextureSide)) {
+        header.format == PictureFormat::png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
+    // The decoder's size is the one that counts, should it differ.
+    if (picture != nullptr && (picture->w != header.width || picture->h != header.height)) {
         SDL_FreeSurface(picture);
         return nullptr;
     }
@@ -127,8 +133,8 @@ SDL_Surface* readPicture(const std::string& path, const char* file) {
 }
 } // namespace
 
-PreparedPicture preparePicture(const std::string& folder, const char* file) {
-    SDL_Surface* picture = readPicture(filePath(folder, file), file);
+PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed) {
+    SDL_Surface* picture = readPicture(filePath(folder, file), pixelsAllowed);
     if (picture == nullptr)
         return {nullptr, 0, 0, false};
     // With blending on, a blit would mix the picture into the zeroed target
@@ -193,7 +199,7 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
 }
 
 int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
-    return uploadPicture(sprite, file, preparePicture(folder, file));
+    return uploadPicture(sprite, file, preparePicture(folder, file, largestPicturePixels));
 }
 
 // Sampled at this one size over the whole window, an opaque picture gives

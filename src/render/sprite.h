@@ -36,16 +36,18 @@ struct Sprite {
 
 // A picture read from folder + file and copied into the top-left corner of a
 // zeroed power-of-two RGBA image, ready for OpenGL; image is null when the
-// file could not be read, is no regular file, or holds a picture whose
-// texture would be over 4096 pixels a side. Touches no OpenGL, so it can be made on another
-// thread while this one uploads the picture before it.
+// file could not be read, is no regular file, holds anything but a PNG or
+// JPEG picture, or a picture whose texture would be larger than the limits
+// of render/texture_size.h or than `pixelsAllowed`. Touches no OpenGL, so it
+// can be made on another thread while this one uploads the picture before
+// it.
 struct PreparedPicture {
     SDL_Surface* image;
     int width; // of the picture itself
     int height;
     bool opaque; // no pixel of it lets anything beneath show through
 };
-PreparedPicture preparePicture(const std::string& folder, const char* file);
+PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed);
 // Makes the prepared picture the sprite's new texture and frees the image,
 // with the log line and results of loadSprite.
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
@@ -67,7 +69,6 @@ struct SpriteDraw;
 bool showsOpaqueBackdrop(const SpriteDraw& draw);
 
 // Pure record arithmetic, usable without a window.
-int nextPowerOfTwo(int size);
 void resetFrame(Sprite& sprite);
 FrameRect makeFrameRect(int left, int top, int right, int bottom);
 int pointInSprite(const Sprite& sprite, int px, int py);

@@ -2,13 +2,6 @@
 // coordinates and hit tests.
 #include "render/sprite.h"
 
-int nextPowerOfTwo(int size) {
-    int power = 1;
-    while (power < size)
-        power *= 2;
-    return power;
-}
-
 void resetFrame(Sprite& sprite) {
     sprite.x = 0;
     sprite.y = 0;

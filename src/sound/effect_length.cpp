@@ -1,71 +1,35 @@
 #include "sound/effect_length.h"
 
-#include <cstring>
-#include <string>
-#include <unistd.h>
+#include "sound/vorbis_header.h"
 
-#include "support/regular_file.h"
-
-namespace {
-// An Ogg page: "OggS", version, flags, granule position (8 bytes), serial
-// number, sequence number, checksum, segment count, segment sizes.
-const int pageHeaderBytes = 27;
-// The last page lies within the last 64 KiB plus its header.
-const int tailBytes = 65536 + 282;
-
-std::string readAt(int fd, int64_t offset, std::size_t count) {
-    std::string bytes(count, '\0');
-    const ssize_t got = pread(fd, bytes.data(), count, offset);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return bytes;
-}
-
-uint64_t littleEndian(const std::string& bytes, std::size_t at, int count) {
-    uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The sample rate in the Vorbis identification header, which fills the
-// first page: packet type 1, "vorbis", version, channels, rate.
-uint32_t vorbisRate(const std::string& head) {
-    if (head.size() < pageHeaderBytes || head.compare(0, 4, "OggS") != 0)
-        return 0;
-    const std::size_t packet = pageHeaderBytes + static_cast<unsigned char>(head[26]);
-    if (head.size() < packet + 16 || head.compare(packet, 7, "\x01vorbis") != 0)
-        return 0;
-    return static_cast<uint32_t>(littleEndian(head, packet + 12, 4));
-}
-
-// The granule position of the last page that has one: the stream's length
-// in samples per channel.
-int64_t lastGranule(const std::string& tail) {
-    for (std::size_t end = tail.size(); end > 0;) {
-        const std::size_t at = tail.rfind("OggS", end - 1);
-        if (at == std::string::npos)
+int64_t decodedEffectBytes(const std::string& file) {
+    VorbisHeader first = {false, 0, 0, 0};
+    VorbisHeader current = first;
+    double values = 0; // samples times channels, at the streams' own rates
+    // Like the decoder, every "OggS" is taken for a page, whatever lies
+    // between them.
+    for (std::size_t page = file.find("OggS"); page != std::string::npos;
+         page = file.find("OggS", page + 1)) {
+        if (page + oggPageHeaderBytes > file.size())
             break;
-        if (at + pageHeaderBytes <= tail.size()) {
-            const int64_t granule = static_cast<int64_t>(littleEndian(tail, at + 6, 8));
-            if (granule >= 0)
-                return granule;
+        const std::size_t segments = static_cast<unsigned char>(file[page + 26]);
+        const std::size_t sizes = page + oggPageHeaderBytes;
+        if (sizes + segments > file.size())
+            break;
+        if (file[page + 5] & oggFirstPageFlag) {
+            current = readFirstVorbisPage(file.substr(page, oggPageHeaderBytes + segments + 30));
+            if (!current.found || !vorbisRefusal(current).empty())
+                return -1;
+            if (!first.found)
+                first = current;
         }
-        end = at;
+        // A packet ends at every segment shorter than 255 bytes.
+        for (std::size_t i = 0; i < segments; ++i)
+            if (static_cast<unsigned char>(file[sizes + i]) < 255)
+                values += current.longBlock / 2.0 * current.channels;
     }
-    return -1;
-}
-} // namespace
-
-int64_t decodedEffectBytes(int fd) {
-    const int64_t size = fileSize(fd);
-    const uint32_t rate = vorbisRate(readAt(fd, 0, 512));
-    if (rate == 0)
-        return size;
-    const int64_t start = size > tailBytes ? size - tailBytes : 0;
-    const int64_t samples = lastGranule(readAt(fd, start, static_cast<std::size_t>(size - start)));
-    if (samples < 0)
-        return size;
-    // Resampled to 44100 Hz, two channels of two bytes.
-    const double bytes = static_cast<double>(samples) * 44100.0 / rate * 4.0;
+    if (!first.found)
+        return -1;
+    const double bytes = values / first.channels * 44100.0 / first.rate * 4.0;
     return bytes > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(bytes);
 }

@@ -9,6 +9,7 @@
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "sound/effect_length.h"
+#include "sound/vorbis_header.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "support/regular_file.h"
@@ -88,16 +89,29 @@ void openAudio() {
     logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
 }
 
+namespace {
+// Why the file open on fd is not handed to the mixer, or "" when it may be:
+// it must begin with an Ogg Vorbis stream the mixer converts sanely.
+std::string refusalOfFile(int fd, const char* otherFormat) {
+    const VorbisHeader header = readFirstVorbisPage(readAt(fd, 0, 512));
+    return header.found ? vorbisRefusal(header) : otherFormat;
+}
+} // namespace
+
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     Mix_Music* replaced = track.handle;
     const std::string path = filePath(folder, file);
+    track.handle = nullptr;
     // Anything but a regular file reads as missing, with SDL_mixer's words.
-    if (isRegularFile(path)) {
+    const int fd = openRegularFile(path);
+    const std::string refusal =
+        fd >= 0 ? refusalOfFile(fd, "Unrecognized music format") : "Couldn't open '" + path + "'";
+    if (fd >= 0)
+        close(fd);
+    if (refusal.empty())
         track.handle = Mix_LoadMUS(path.c_str());
-    } else {
-        track.handle = nullptr;
-        SDL_SetError("Couldn't open '%s'", path.c_str());
-    }
+    else
+        SDL_SetError("%s", refusal.c_str());
     if (track.handle != nullptr) {
         logStream << "Mix_LoadMUS " << file << " OK\n";
     } else {
@@ -110,21 +124,38 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
 DecodedEffect decodeSound(const std::string& folder, const char* file) {
     const std::string path = filePath(folder, file);
     const int fd = openRegularFile(path);
-    if (fd >= 0 && decodedEffectBytes(fd) > largestEffectBytes) {
-        close(fd);
-        return {nullptr, "Sound effect too long: more than " + std::to_string(largestEffectBytes) +
-                             " bytes once decoded"};
-    }
     // Anything but a regular file goes to the decoder as a missing one
     // does, as no stream, and fails with the same words.
-    std::FILE* stream = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-    if (stream == nullptr && fd >= 0)
-        close(fd);
+    if (fd < 0) {
+        Mix_LoadWAV_RW(nullptr, 1);
+        return {nullptr, SDL_GetError()};
+    }
+    const std::string tooLong = "Sound effect too long: more than " +
+                                std::to_string(largestEffectBytes) + " bytes once decoded";
+    const int64_t size = fileSize(fd);
+    const std::string refusal = refusalOfFile(fd, "Unrecognized sound file type");
+    const std::string bytes = refusal.empty() && size <= largestEffectBytes
+                                  ? readAt(fd, 0, static_cast<std::size_t>(size))
+                                  : std::string();
+    close(fd);
+    std::string reason = refusal;
+    if (reason.empty() &&
+        (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes))
+        reason = tooLong;
+    if (!reason.empty()) {
+        SDL_SetError("%s", reason.c_str());
+        return {nullptr, reason};
+    }
     DecodedEffect decoded = {
-        Mix_LoadWAV_RW(stream != nullptr ? SDL_RWFromFP(stream, 1) : nullptr, 1), ""};
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
     if (decoded.chunk == nullptr)
         decoded.error = SDL_GetError();
     return decoded;
+}
+
+void freeDecodedSound(DecodedEffect& decoded) {
+    Mix_FreeChunk(decoded.chunk);
+    decoded.chunk = nullptr;
 }
 
 void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded) {

@@ -27,6 +27,9 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
 // the display, so its lines follow the display's in the log; a failure
 // leaves the game silent.
 void openAudio();
+// Music and effects are handed to the mixer only as Ogg Vorbis at 8 to
+// 192 kHz, in one or two channels; anything else fails with a line in
+// SDL_mixer's style, and that sound stays silent.
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
 // Loads one effect on this thread. The catalogue loads in two halves
 // (below) and no screen loads an effect by itself; kept as the plain form
@@ -41,6 +44,8 @@ struct DecodedEffect {
 };
 DecodedEffect decodeSound(const std::string& folder, const char* file);
 void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded);
+// Frees a decoded effect that is not to be adopted.
+void freeDecodedSound(DecodedEffect& decoded);
 void playMusic(MusicTrack& track);
 // Stops the one music stream, whichever track is playing.
 void haltMusic(MusicTrack& track);

@@ -27,3 +27,10 @@ int64_t fileSize(int fd) {
     struct stat file = {};
     return fstat(fd, &file) == 0 ? static_cast<int64_t>(file.st_size) : 0;
 }
+
+std::string readAt(int fd, int64_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    const ssize_t got = offset >= 0 ? pread(fd, bytes.data(), count, offset) : -1;
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}

@@ -15,3 +15,7 @@ bool isRegularFile(const std::string& path);
 
 // The size in bytes of the file open on fd.
 int64_t fileSize(int fd);
+
+// Up to count bytes of the file open on fd from offset on, fewer at its end
+// or on an error. Reads with pread, so the file offset stays where it was.
+std::string readAt(int fd, int64_t offset, std::size_t count);

@@ -131,14 +131,15 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileAndTheSettingsInEffect) {
     // the way, and it cannot be renamed over a folder called opt.dat.
     struct Case {
         const char* name;
-        const char* folderInTheWay;
+        std::string folderInTheWay;
     };
-    const Case cases[] = {{"temporary file blocked", "opt.dat.tmp"}, {"rename blocked", "opt.dat"}};
+    const std::string temporary = "opt.dat.tmp." + std::to_string(getpid());
+    const Case cases[] = {{"temporary file blocked", temporary}, {"rename blocked", "opt.dat"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder place;
         settingsPath = place.file("opt.dat");
-        const bool oldFileKept = std::string(c.folderInTheWay) != "opt.dat";
+        const bool oldFileKept = c.folderInTheWay != "opt.dat";
         if (oldFileKept)
             writeFile(settingsPath, "1\n2\n0\n");
         std::filesystem::create_directory(place.file(c.folderInTheWay));
@@ -152,7 +153,7 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileAndTheSettingsInEffect) {
             EXPECT_EQ(readFile(settingsPath), "1\n2\n0\n");
         } else {
             EXPECT_TRUE(std::filesystem::is_directory(settingsPath));
-            EXPECT_FALSE(fileExists(place.file("opt.dat.tmp"))) << "the temporary file is removed";
+            EXPECT_FALSE(fileExists(place.file(temporary))) << "the temporary file is removed";
         }
         EXPECT_TRUE(fileExists(place.file(c.folderInTheWay) + "/keep"));
     }

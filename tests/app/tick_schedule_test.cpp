@@ -65,4 +65,30 @@ TEST(AnimationSteps, AtElevenMillisecondTicksAreTheGamesOwnFloats) {
     EXPECT_EQ(cursorStep, 0.2f);
     EXPECT_EQ(fadeStep, 0.02f);
 }
+
+// A process stopped for minutes, or a machine that slept: the schedule
+// starts again from the clock instead of running every tick it missed.
+// Stalls from just over the cap to many minutes, across the counter's wrap.
+TEST(ScheduleNextTick, ALongStallResynchronisesInsteadOfCatchingUp) {
+    uint32_t (*const savedClock)() = readClock;
+    readClock = fakeClock;
+    for (const uint32_t stall :
+         {(mostTicksCaughtUp + 1) * tickLength + 1, 10000u, 600000u, 0x7FFF0000u}) {
+        fakeNow = 0xFFFFFF00u;
+        uint32_t due = fakeNow + tickLength;
+        std::vector<uint32_t> starts;
+        for (int tick = 0; tick < 10; ++tick) {
+            fakeNow += scheduleNextTick(due);
+            starts.push_back(fakeNow);
+            if (tick == 2)
+                fakeNow += stall;
+        }
+        const uint32_t stallEnd = starts[2] + stall;
+        EXPECT_EQ(starts[3], stallEnd) << "the first tick after a stall of " << stall;
+        for (int tick = 4; tick < 10; ++tick)
+            EXPECT_EQ(starts[tick] - starts[tick - 1], tickLength)
+                << "tick " << tick << " after a stall of " << stall;
+    }
+    readClock = savedClock;
+}
 } // namespace

@@ -1,8 +1,6 @@
 # End-to-end scenarios: the built kalmora and its generated media, driven
 # from outside on an X server of their own. `ctest -L e2e` runs just these.
 
-find_package(X11 REQUIRED)
-
 # The close request a window manager would send; nothing else sends one.
 add_executable(kalmora_send_close ${CMAKE_CURRENT_LIST_DIR}/send_close.cpp)
 target_link_libraries(kalmora_send_close PRIVATE X11::X11)
@@ -28,7 +26,8 @@ find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover missing_media no_audio
   junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
-  fullscreen_wide fullscreen_tall)
+  fullscreen_wide fullscreen_tall
+  stopped_during_start_up window_gone stopped_and_resumed two_copies)
 foreach(scenario IN LISTS e2e_scenarios)
   foreach(library classic compat)
     if(library STREQUAL "classic")

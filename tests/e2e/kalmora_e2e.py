@@ -171,14 +171,14 @@ class XServer:
     probe connection just before its real one, and a server that resets
     when its last client leaves refuses the real one now and again."""
 
-    def __init__(self, folder, size=(SCREEN_W, SCREEN_H)):
+    def __init__(self, folder, size=(SCREEN_W, SCREEN_H), options=()):
         self.folder = folder
         self.size = size
         reader, writer = os.pipe()
-        self.log = open(os.path.join(folder, "xvfb.log"), "w")
+        self.log = open(os.path.join(folder, "xvfb.log"), "a")
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + list(options),
             pass_fds=(writer,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(writer)
         number = b""
@@ -234,7 +234,7 @@ class Game:
     it and a link to the media is a whole installation. (A link to the
     executable would lead the game back to the build folder.)"""
 
-    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk"):
+    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk", wait=True):
         self.suite = suite
         self.x = suite.x
         self.folder = folder
@@ -258,11 +258,12 @@ class Game:
         self.process = subprocess.Popen([self.executable], cwd=suite.folder, env=env,
                                         stdout=self.output, stderr=subprocess.STDOUT)
         suite.games.append(self)
-        wait_for("the Kalmora window", self.find_window)
-        if suite.sdl_dir:
-            with open("/proc/%d/maps" % self.process.pid) as maps:
-                expect(os.path.join(suite.sdl_dir, "libSDL-1.2.so") in maps.read(),
-                       "the game did not load the SDL 1.2 library of %s" % suite.sdl_dir)
+        if wait:
+            wait_for("the Kalmora window", self.find_window)
+            if suite.sdl_dir:
+                with open("/proc/%d/maps" % self.process.pid) as maps:
+                    expect(os.path.join(suite.sdl_dir, "libSDL-1.2.so") in maps.read(),
+                           "the game did not load the SDL 1.2 library of %s" % suite.sdl_dir)
 
     def find_window(self):
         expect(self.process.poll() is None, "the game exited early (%s)" % self.process.returncode)
@@ -1075,8 +1076,9 @@ def stopped_by(number):
 
 
 def no_display(suite):
-    """Without a display, or with one that cannot be reached, the game says
-    why on the terminal and in its log and ends with status 1."""
+    """Without a display, with one that cannot be reached, or with one
+    without OpenGL, the game says why on the terminal and in its log and
+    ends with status 1."""
     folder = os.path.join(suite.folder, "no-display")
     os.makedirs(folder)
     executable = os.path.join(folder, "kalmora")
@@ -1098,6 +1100,23 @@ def no_display(suite):
                "kalmora: " + lines[1] == said[0], "DISPLAY=%s: the log holds %r" % (display, lines))
         expect(not os.path.exists(os.path.join(folder, "audio.raw")), "sound was played")
 
+    # A display without OpenGL: the remedy is not another session.
+    without_glx = XServer(folder, options=["-extension", "GLX"])
+    try:
+        env = dict(without_glx.env, SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
+        done = run([executable], env, check=False)
+    finally:
+        without_glx.stop()
+    expect(done.returncode == 1, "without GLX: exit status %d" % done.returncode)
+    said = [line for line in done.stderr.splitlines()
+            if line.startswith("kalmora: OpenGL is not available on this display: ")]
+    expect(len(said) == 1 and "desktop session" not in done.stderr,
+           "without GLX: the terminal shows %r" % done.stderr)
+    with open(os.path.join(folder, "log.txt")) as log:
+        lines = log.read().splitlines()
+    expect(len(lines) == 2 and "kalmora: " + lines[1] == said[0],
+           "without GLX: the log holds %r" % lines)
+
 
 def hostile_files(suite):
     """Links planted where the game writes are not followed; pipes and
@@ -1111,7 +1130,9 @@ def hostile_files(suite):
     folder = os.path.join(suite.folder, "links")
     os.makedirs(folder)
     os.symlink(victims[0], os.path.join(folder, "log.txt"))
-    os.symlink(victims[1], os.path.join(folder, "opt.dat.tmp"))
+    # A temporary file's name of a process that cannot exist: left by a run
+    # killed while saving, as far as the game can tell.
+    os.symlink(victims[1], os.path.join(folder, "opt.dat.tmp.4194304"))
     game = suite.start("links")
     open_options(suite, game)
     game.click(*BACK_BUTTON)
@@ -1122,7 +1143,8 @@ def hostile_files(suite):
             expect(kept.read() == "someone else's\n", "%s was written through a link" % victim)
     with open(os.path.join(folder, "opt.dat")) as saved:
         expect(saved.read() == "0\n0\n0\n", "Back did not save the settings")
-    expect(not os.path.lexists(os.path.join(folder, "opt.dat.tmp")), "a temporary file is left")
+    left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
+    expect(not left, "temporary files are left: %r" % left)
 
     folder = os.path.join(suite.folder, "pipes")
     media = os.path.join(folder, "media")
@@ -1147,10 +1169,116 @@ def hostile_files(suite):
                "%s is not logged as missing:\n%s" % (name, "\n".join(log)))
 
 
+def stopped_during_start_up(suite):
+    """SIGTERM, SIGINT and SIGHUP end the game with status 0 while it is
+    still starting: once its log is open, and once its window is up and the
+    pictures are loading. opt.dat stays as it was."""
+    settings = "3\n7\n0\n"
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for moment, line in (("the log opened", None), ("the window up", "Video initialize OK")):
+            name = "%s-%s" % (signal.Signals(number).name, moment.split()[-1])
+            game = suite.start(name, settings=settings, wait=False)
+            log = os.path.join(game.folder, "log.txt")
+
+            def reached():
+                if not os.path.exists(log):
+                    return False
+                with open(log) as text:
+                    return line is None or line in text.read()
+            wait_for(moment, reached, interval=0.002)
+            game.process.send_signal(number)
+            status = game.wait_exit()
+            expect(status == 0, "%s with %s: exit status %d" %
+                   (signal.Signals(number).name, moment, status))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "opt.dat changed by %s" % name)
+
+
+def window_gone(suite):
+    """The window destroyed by another client, or the game's connection cut
+    as xkill does, ends the game with status 0; the X server going away
+    ends it with status 1. Each time the log holds everything up to then
+    and opt.dat is untouched."""
+    settings = "2\n5\n0\n"
+
+    def ended(game, what, expected):
+        status = game.wait_exit()
+        expect(status == expected, "%s: exit status %d" % (what, status))
+        log = game.log()
+        expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES,
+               "the log after %s:\n%s" % (what, "\n".join(log)))
+        with open(os.path.join(game.folder, "opt.dat")) as saved:
+            expect(saved.read() == settings, "opt.dat changed after %s" % what)
+
+    game = suite.start("destroyed", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    run([suite.send_close, "--destroy", "Kalmora"], suite.x.env)
+    ended(game, "the window destroyed", 0)
+
+    game = suite.start("killed", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    suite.x.xdotool("windowkill", game.find_window())
+    ended(game, "the connection cut", 0)
+
+    game = suite.start("server-gone", settings=settings)
+    suite.see("the menu", Screen.on_menu)
+    suite.x.process.kill()
+    suite.x.process.wait()
+    ended(game, "the X server gone", 1)
+
+
+def stopped_and_resumed(suite):
+    """Stopped for a while and resumed, the game plays on and answers the
+    next click; it does not run the ticks it missed first."""
+    game = suite.start("stopped")
+    suite.see("the menu", Screen.on_menu)
+    game.process.send_signal(signal.SIGSTOP)
+    time.sleep(3)
+    game.process.send_signal(signal.SIGCONT)
+    open_options(suite, game)
+    game.click(*BACK_BUTTON)
+    suite.see("the menu after Back", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
+def two_copies(suite):
+    """Two copies of the game in one folder each save their options: both
+    saves succeed, opt.dat is whole, and no temporary file stays."""
+    first = suite.start("shared")
+    suite.see("the menu", Screen.on_menu)
+    second = suite.start("shared")
+
+    def both_windows():
+        found = suite.x.xdotool("search", "--name", "^Kalmora$", check=False).split()
+        return len(found) == 2
+    wait_for("the second window", both_windows)
+    # The second window lies over the first; once it is gone, the first
+    # takes the clicks. Both windows have one name, so a close request
+    # could reach the wrong one: each copy is ended by SIGTERM instead.
+    for game in (second, first):
+        open_options(suite, game)
+        game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
+        game.click(*BACK_BUTTON)
+        suite.see("the menu after Back", Screen.on_menu)
+        game.process.send_signal(signal.SIGTERM)
+        expect(game.wait_exit() == 0, "a copy exited with a failure status")
+    folder = first.folder
+    with open(os.path.join(folder, "opt.dat")) as saved:
+        text = saved.read()
+    expect(text == "0\n1\n0\n", "opt.dat holds %r" % text)
+    left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
+    expect(not left, "temporary files are left: %r" % left)
+    log = first.log()
+    expect(not any(line.startswith("Settings not saved") for line in log),
+           "a save failed:\n%s" % "\n".join(log))
+
+
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
                                       uncover, missing_media, no_audio, junk_settings, motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
-                                      stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP))}
+                                      stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
+                                      stopped_during_start_up, window_gone, stopped_and_resumed,
+                                      two_copies)}
 for name, (size, area) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, area=area: fullscreen(suite, area)
 

@@ -1,9 +1,11 @@
 // Asks the window named on the command line (default "Kalmora") to close,
 // the way a window manager does: a WM_PROTOCOLS client message carrying
-// WM_DELETE_WINDOW. Without a window manager nothing else sends one, and
-// destroying the window instead would test a different path.
+// WM_DELETE_WINDOW. Without a window manager nothing else sends one.
+// With --destroy it destroys the window instead, as a misbehaving client
+// may, which the game meets on a different path.
 //
-// Usage: send_close [window-name]   (exit 0 when sent, 1 when not found)
+// Usage: send_close [--destroy] [window-name]   (exit 0 when sent, 1 when
+// not found)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -35,7 +37,9 @@ Window findNamed(Display* display, Window window, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* name = argc > 1 ? argv[1] : "Kalmora";
+    const bool destroy = argc > 1 && std::strcmp(argv[1], "--destroy") == 0;
+    const int named = destroy ? 2 : 1;
+    const char* name = argc > named ? argv[named] : "Kalmora";
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "send_close: cannot open display\n");
@@ -46,6 +50,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "send_close: no window named %s\n", name);
         XCloseDisplay(display);
         return 1;
+    }
+    if (destroy) {
+        XDestroyWindow(display, target);
+        XSync(display, False);
+        XCloseDisplay(display);
+        std::printf("0x%lx\n", static_cast<unsigned long>(target));
+        return 0;
     }
     XEvent event;
     std::memset(&event, 0, sizeof event);

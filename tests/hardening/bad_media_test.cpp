@@ -18,6 +18,7 @@
 #include "events.h"
 #include "media_manifest.h"
 #include "program_state.h"
+#include "render/texture_size.h"
 #include "rules/progress.h"
 #include "support/paths.h"
 #include "test_window.h"
@@ -61,7 +62,8 @@ std::string randomBytes(std::mt19937& rng, std::size_t size) {
 }
 
 // tooLarge: every picture and effect is refused, the music streams.
-enum Outcome { everyLoadFails, picturesLoad, tooLarge, anyOutcome };
+// budgetFilled: as many pictures load as the start-up budget holds.
+enum Outcome { everyLoadFails, picturesLoad, tooLarge, budgetFilled, anyOutcome };
 
 struct Damage {
     const char* what;
@@ -152,6 +154,11 @@ std::string hugeDeclaredSize(const std::string& name, std::mt19937&) {
     return bytes;
 }
 
+// Every picture as large as one may be, every sound intact.
+std::string largestPictures(const std::string& name, std::mt19937&) {
+    return extensionOf(name) == "ogg" ? intactFile(name) : fixture("largest.png");
+}
+
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.what;
 }
@@ -169,6 +176,7 @@ const Damage damages[] = {
     // Opening a pipe for reading waits for a writer that never comes.
     {"pipes in place of files", everyLoadFails, nullptr, true},
     {"pictures and effects too large to hold", tooLarge, hugeDeclaredSize},
+    {"every picture as large as one may be", budgetFilled, largestPictures},
 };
 
 void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt19937& rng) {
@@ -326,6 +334,10 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
         EXPECT_EQ(picturesLoaded, 0) << log;
         EXPECT_EQ(occurrences(log, " Sound effect too long: "), startUpSounds - 2) << log;
         EXPECT_EQ(soundsLoaded, 2) << log;
+        break;
+    case budgetFilled:
+        EXPECT_EQ(picturesLoaded, startUpPicturePixels / largestPicturePixels) << log;
+        EXPECT_EQ(soundsLoaded, startUpSounds) << log;
         break;
     case anyOutcome:
         break;

@@ -27,6 +27,9 @@ target_compile_definitions(bad_media_tests PRIVATE
 
 kalmora_test(settings_durability_tests SOURCES ${hardening_dir}/settings_durability_test.cpp)
 
-# Links, pipes, folders and odd permissions where the game reads and writes.
+# Links, pipes, folders and odd permissions where the game reads and writes,
+# and files of other formats or hostile headers under the media's names.
 kalmora_test(hostile_files_tests SOURCES ${hardening_dir}/hostile_files_test.cpp)
+target_compile_definitions(hostile_files_tests PRIVATE
+  KALMORA_HARDENING_FIXTURES="${hardening_dir}/fixtures")
 

@@ -14,7 +14,7 @@ CXX=clang++ cmake -S "$root/tests/hardening/fuzz" -B "$build" >/dev/null
 cmake --build "$build" -j 2
 work=$(mktemp -d "${TMPDIR:-/tmp}/kalmora-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for target in settings font; do
+for target in settings font media_headers; do
     mkdir -p "$work/$target"
     echo "fuzzing $target for ${seconds}s"
     (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -20,3 +20,4 @@ target_compile_definitions(present_tests PRIVATE
 kalmora_test(frame_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp)
 
 kalmora_test(letterbox_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/letterbox_test.cpp)
+kalmora_test(picture_header_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_header_test.cpp)

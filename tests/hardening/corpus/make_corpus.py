@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Writes the seed inputs of the two fuzz targets: settings files as the
-game writes them and as a hand may edit them, and font descriptions (in the
-font target's framing: flags, space width, scaleX, NUL-separated parts)."""
+"""Writes the seed inputs of the fuzz targets: settings files as the game
+writes them and as a hand may edit them, font descriptions (in the font
+target's framing: flags, space width, scaleX, NUL-separated parts), and the
+beginnings of media files, intact and hostile, from the hardening
+fixtures."""
 import os
 import struct
 
@@ -51,8 +53,24 @@ FONTS = {
 }
 
 
+FIXTURES = os.path.join(HERE, "..", "fixtures")
+
+
+def media_headers():
+    """The first kilobytes of each hardening fixture: enough for the picture
+    header, the first Ogg page and a few pages after it."""
+    seeds = {}
+    for name in sorted(os.listdir(FIXTURES)):
+        if name.endswith(".py"):
+            continue
+        with open(os.path.join(FIXTURES, name), "rb") as f:
+            seeds[name.replace(".", "_")] = f.read(4096)
+    return seeds
+
+
 def main():
-    for folder, seeds, binary in (("settings", SETTINGS, False), ("font", FONTS, True)):
+    for folder, seeds, binary in (("settings", SETTINGS, False), ("font", FONTS, True),
+                                  ("media_headers", media_headers(), True)):
         path = os.path.join(HERE, folder)
         os.makedirs(path, exist_ok=True)
         for name, data in seeds.items():
