@@ -16,17 +16,35 @@ template <typename MouseEvent> void placeInGame(MouseEvent& event) {
     event.x = static_cast<Uint16>(point.x);
     event.y = static_cast<Uint16>(point.y);
 }
+
+// Window-system events are SDL's way of telling of the window's destruction
+// by another program; nothing else in them concerns the game. They are taken
+// here and never reach a screen, for sdl12-compat passes every X event on
+// this way, one behind each motion, and would fill the queue with them.
+void takeWindowSystemEvent(const SDL_Event& event) {
+    if (destroysWindow(event)) {
+        windowDestroyed = true;
+        running = false;
+    }
+}
+
+bool pollGameEvent(SDL_Event& event) {
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type != SDL_SYSWMEVENT)
+            return true;
+        takeWindowSystemEvent(event);
+    }
+    return false;
+}
 } // namespace
 
 // Every poll of every screen comes through here, so no uncovering of the
 // window goes unseen, and no pointer position reaches a screen unmapped.
 bool pollEvent() {
-    if (SDL_PollEvent(&lastEvent) == 0)
+    if (!pollGameEvent(lastEvent))
         return false;
     if (lastEvent.type == SDL_VIDEOEXPOSE || lastEvent.type == SDL_ACTIVEEVENT)
         invalidateWindow();
-    if (destroysWindow(lastEvent))
-        running = false;
     // SDL 1.2 queues at most 128 events and drops what arrives while the
     // queue is full: one poll per tick for every motion event of a quick
     // sweep let it fill, and the click that ended the sweep was lost. So the
@@ -34,10 +52,16 @@ bool pollEvent() {
     // the latest position kept; whatever is not motion waits its turn.
     SDL_Event next;
     while (lastEvent.type == SDL_MOUSEMOTION &&
-           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
-           next.type == SDL_MOUSEMOTION &&
-           SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) == 1)
-        lastEvent = next;
+           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1) {
+        if (next.type == SDL_SYSWMEVENT &&
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_SYSWMEVENTMASK) == 1)
+            takeWindowSystemEvent(next);
+        else if (next.type == SDL_MOUSEMOTION &&
+                 SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) == 1)
+            lastEvent = next;
+        else
+            break;
+    }
     if (lastEvent.type == SDL_MOUSEMOTION)
         placeInGame(lastEvent.motion);
     if (lastEvent.type == SDL_MOUSEBUTTONDOWN || lastEvent.type == SDL_MOUSEBUTTONUP)

@@ -107,6 +107,13 @@ void runMainLoop() {
 }
 
 void shutDown() {
+    // sdl12-compat would ask the server to destroy a window that another
+    // program destroyed already, and Xlib answers the refusal by ending the
+    // process with status 1. The sound is shut as usual; exit takes the rest.
+    if (windowDestroyed) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     SDL_Quit();
 }
 

@@ -16,6 +16,7 @@ int screenHeight = 0;
 int surfaceWidth = 0;
 int surfaceHeight = 0;
 unsigned displayGeneration = 0;
+bool windowDestroyed = false;
 
 namespace {
 // The screen's resolution as the desktop has it, asked before the first

@@ -34,6 +34,9 @@ union SDL_Event;
 // True for the event that tells of the window's destruction by another
 // program; the game then ends as on a close request.
 bool destroysWindow(const SDL_Event& event);
+// Set once such an event has been seen: the window is not closed again at
+// the end.
+extern bool windowDestroyed;
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
 // buffer swap, so the main loop skips it.
