@@ -38,36 +38,6 @@ SoundEffect wellDoneSound;
 SoundEffect clickSound;
 SoundEffect lifeLostSound;
 
-const PictureSlot pictureSlots[pictureSlotCount] = {
-    {&backgroundSprite, bandBackgroundFiles[1]},
-    {&blockSprite, "klocki.png"},
-    {&cursorSprite, "kursor.png"},
-    {&digitSprite, "cyfry.png"},
-    {&menuSprite, "menu1.jpg"},
-    {&menuLitSprite, "menu2.jpg"},
-    {&introSprite, "intro.jpg"},
-    {&creditsSprite, creditsFile},
-    {&gameOverSprite, "gameover.jpg"},
-    {&optionsSprite, "options.jpg"},
-    {&askSprite, "areyousure.png"},
-    {&wellDoneSprite, "goodwork.png"},
-    {&yesSprite, "yes.png"},
-    {&noSprite, "no.png"},
-    {&arrowLeftSprite, "str_l.png"},
-    {&arrowRightSprite, "str_r.png"},
-    {&fullscreenSprite, "fullscreen.jpg"},
-};
-
-const MusicSlot musicSlots[musicSlotCount] = {
-    {&menuMusic, menuTuneFile},
-    {&gameMusic, gameTuneFile},
-};
-
-const EffectSlot effectSlots[effectSlotCount] = {
-    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
-    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
-};
-
 namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
 void useSquareFrames(Sprite& sprite, int size) {
@@ -92,44 +62,103 @@ void placeButton(Sprite& sprite, int width, int x, int y) {
 }
 
 // The five menu items are bands of one full-width strip.
-void placeMenuStrip(Sprite& sprite) {
+void shapeMenuStrip(Sprite& sprite) {
     sprite.frame.bottom = menuItemHeight;
     sprite.drawHeight = static_cast<float>(menuItemHeight);
     sprite.x = static_cast<float>(menuLeft);
     refreshTexCoords(sprite);
 }
 
-void applyGeometry() {
-    useSquareFrames(blockSprite, cellSize);
-    blockSprite.x = blockSprite.y = 0.0f;
-    useSquareFrames(cursorSprite, cellSize);
-    cursorSprite.x = cursorSprite.y = 0.0f;
-    useSquareFrames(digitSprite, 32);
-    digitSprite.x = digitSprite.y = 0.0f;
-    placeMenuStrip(menuSprite);
-    placeMenuStrip(menuLitSprite);
-    placeAt(askSprite, askLeft, askTop);
-    placeAt(wellDoneSprite, bannerLeft, bannerTop);
-    placeButton(yesSprite, yesWidth, yesLeft, yesTop);
-    placeButton(noSprite, noWidth, noLeft, noTop);
-    useSquareFrames(arrowLeftSprite, arrowSize);
-    useSquareFrames(arrowRightSprite, arrowSize);
-    useSquareFrames(fullscreenSprite, switchSize);
-    placeAt(fullscreenSprite, switchLeft, switchTop);
+void shapeTileSheet(Sprite& sprite) {
+    useSquareFrames(sprite, cellSize);
 }
+void shapeDigits(Sprite& sprite) {
+    useSquareFrames(sprite, 32);
+}
+void shapeQuestion(Sprite& sprite) {
+    placeAt(sprite, askLeft, askTop);
+}
+void shapeBanner(Sprite& sprite) {
+    placeAt(sprite, bannerLeft, bannerTop);
+}
+void shapeYes(Sprite& sprite) {
+    placeButton(sprite, yesWidth, yesLeft, yesTop);
+}
+void shapeNo(Sprite& sprite) {
+    placeButton(sprite, noWidth, noLeft, noTop);
+}
+void shapeArrow(Sprite& sprite) {
+    useSquareFrames(sprite, arrowSize);
+}
+void shapeSwitch(Sprite& sprite) {
+    useSquareFrames(sprite, switchSize);
+    placeAt(sprite, switchLeft, switchTop);
+}
+} // namespace
 
+const PictureSlot pictureSlots[pictureSlotCount] = {
+    {&backgroundSprite, bandBackgroundFiles[1], nullptr},
+    {&blockSprite, "klocki.png", shapeTileSheet},
+    {&cursorSprite, "kursor.png", shapeTileSheet},
+    {&digitSprite, "cyfry.png", shapeDigits},
+    {&menuSprite, "menu1.jpg", shapeMenuStrip},
+    {&menuLitSprite, "menu2.jpg", shapeMenuStrip},
+    {&introSprite, "intro.jpg", nullptr},
+    {&creditsSprite, creditsFile, nullptr},
+    {&gameOverSprite, "gameover.jpg", nullptr},
+    {&optionsSprite, "options.jpg", nullptr},
+    {&askSprite, "areyousure.png", shapeQuestion},
+    {&wellDoneSprite, "goodwork.png", shapeBanner},
+    {&yesSprite, "yes.png", shapeYes},
+    {&noSprite, "no.png", shapeNo},
+    {&arrowLeftSprite, "str_l.png", shapeArrow},
+    {&arrowRightSprite, "str_r.png", shapeArrow},
+    {&fullscreenSprite, "fullscreen.jpg", shapeSwitch},
+};
+
+const MusicSlot musicSlots[musicSlotCount] = {
+    {&menuMusic, menuTuneFile},
+    {&gameMusic, gameTuneFile},
+};
+
+const EffectSlot effectSlots[effectSlotCount] = {
+    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
+    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
+};
+
+namespace {
 // The helpers below are SDL threads rather than std::threads so that SDL
 // keeps their error texts apart from this thread's: SDL 1.2 gives every
 // thread it started a buffer of its own and all others one shared buffer.
 
-// Pictures read on a helper thread, in catalogue order.
+// Pictures are read and uploaded with the menu's first, so that the first
+// screen can go up before the rest are in; the others follow in catalogue
+// order.
+bool showsOnTheMenu(const Sprite* sprite) {
+    return sprite == &introSprite || sprite == &menuSprite || sprite == &menuLitSprite;
+}
+
+std::array<size_t, std::size(pictureSlots)> menuFirst() {
+    std::array<size_t, std::size(pictureSlots)> order;
+    size_t next = 0;
+    for (bool menu : {true, false})
+        for (size_t i = 0; i < std::size(pictureSlots); ++i)
+            if (showsOnTheMenu(pictureSlots[i].sprite) == menu)
+                order[next++] = i;
+    return order;
+}
+
+const std::array<size_t, std::size(pictureSlots)> loadOrder = menuFirst();
+const size_t menuPictureCount = 3;
+
+// Pictures read on a helper thread, in load order, kept by slot.
 std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
 std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
 SDL_Thread* pictureReader = nullptr;
 
 int readPictures(void*) {
-    for (size_t i = 0; i < std::size(pictureSlots); ++i)
-        preparing[i].set_value(preparePicture(mediaDir, pictureSlots[i].file));
+    for (size_t slot : loadOrder)
+        preparing[slot].set_value(preparePicture(mediaDir, pictureSlots[slot].file));
     return 0;
 }
 
@@ -154,12 +183,64 @@ void waitFor(SDL_Thread*& helper) {
         SDL_WaitThread(helper, nullptr);
     helper = nullptr;
 }
+
+// How far the loading has come: pictures uploaded (in load order), their
+// lines written to the log (in catalogue order, whatever the upload order),
+// and whether the sounds are still to come.
+size_t picturesUploaded = std::size(pictureSlots);
+std::array<bool, std::size(pictureSlots)> uploaded;
+std::array<bool, std::size(pictureSlots)> loaded;
+size_t picturesLogged = std::size(pictureSlots);
+bool soundsPending = false;
+bool effectsDecoding = false;
+SDL_Thread* effectDecoder = nullptr;
+void (*whenLoaded)() = nullptr;
+
+void uploadNextPicture() {
+    const size_t slot = loadOrder[picturesUploaded++];
+    Sprite& sprite = *pictureSlots[slot].sprite;
+    // A fresh texture name is on no frame shown yet, and after a display
+    // rebuild the window is painted afresh anyway: no repaint is needed.
+    loaded[slot] = adoptPicture(sprite, prepared[slot].get());
+    if (pictureSlots[slot].shape != nullptr)
+        pictureSlots[slot].shape(sprite);
+    uploaded[slot] = true;
+    while (picturesLogged < std::size(pictureSlots) && uploaded[picturesLogged]) {
+        logPictureLoad(pictureSlots[picturesLogged].file, loaded[picturesLogged]);
+        ++picturesLogged;
+    }
+}
+
+// Music is loaded only once the effects are decoded: SDL_mixer sets up its
+// Ogg decoder for music and for effects through the same unguarded globals.
+void loadSounds() {
+    soundsPending = false;
+    effectsDecoding = false;
+    waitFor(pictureReader);
+    waitFor(effectDecoder);
+    for (const MusicSlot& slot : musicSlots)
+        loadMusic(*slot.track, mediaDir, slot.file);
+    for (size_t i = 0; i < std::size(effectSlots); ++i)
+        adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
+    decodedEffects = {};
+#if defined(__GLIBC__)
+    // Reading the pictures goes through tens of megabytes of large buffers.
+    // Once one such block has been freed, glibc serves blocks of that size
+    // from its heap instead of mapping each apart, and after a display
+    // rebuild the freed ones lie among what the new window's libraries
+    // hold, so every fullscreen toggle would leave the game megabytes
+    // larger. Everything is loaded now: hand the free pages back.
+    malloc_trim(0);
+#endif
+    if (whenLoaded != nullptr)
+        whenLoaded();
+}
 } // namespace
 
-// Reading a picture and padding it to its texture image touches no OpenGL,
-// so a helper thread does it while this thread, which owns the OpenGL
-// context, is busy elsewhere: setting up the display at start-up, uploading
-// the picture before otherwise.
+// Reading a picture into its texture image touches no OpenGL, so a helper
+// thread does it while this thread, which owns the OpenGL context, is busy
+// elsewhere: setting up the display at start-up, uploading the picture
+// before otherwise.
 void startReadingPictures() {
     if (pictureReader != nullptr)
         return;
@@ -178,31 +259,41 @@ void discardReadPictures() {
     waitFor(pictureReader);
 }
 
-// Each prepared picture becomes its slot's texture as soon as it is ready,
-// while a second helper decodes the effects. Music is loaded only once
-// that helper is done: SDL_mixer sets up its Ogg decoder for music and for
-// effects through the same unguarded globals. The log keeps the
-// catalogue's order.
-void loadAllAssets() {
+void startLoadingAssets(void (*afterLoading)()) {
+    finishLoadingAssets();
     startReadingPictures();
-    SDL_Thread* effectDecoder = startHelper(decodeEffects);
-    for (size_t i = 0; i < std::size(pictureSlots); ++i)
-        uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, prepared[i].get());
-    waitFor(pictureReader);
-    waitFor(effectDecoder);
-    for (const MusicSlot& slot : musicSlots)
-        loadMusic(*slot.track, mediaDir, slot.file);
-    for (size_t i = 0; i < std::size(effectSlots); ++i)
-        adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
-    decodedEffects = {};
-    applyGeometry();
-#if defined(__GLIBC__)
-    // Reading the pictures goes through tens of megabytes of large buffers.
-    // Once one such block has been freed, glibc serves blocks of that size
-    // from its heap instead of mapping each apart, and after a display
-    // rebuild the freed ones lie among what the new window's libraries
-    // hold, so every fullscreen toggle would leave the game megabytes
-    // larger. Everything is loaded now: hand the free pages back.
-    malloc_trim(0);
-#endif
+    picturesUploaded = 0;
+    picturesLogged = 0;
+    uploaded = {};
+    soundsPending = true;
+    whenLoaded = afterLoading;
+    while (picturesUploaded < menuPictureCount)
+        uploadNextPicture();
+}
+
+// The effects are decoded on a helper from the first step on, while the
+// pictures are uploaded here; the sounds come last.
+bool loadNextAsset() {
+    if (soundsPending && !effectsDecoding) {
+        effectsDecoding = true;
+        effectDecoder = startHelper(decodeEffects);
+    }
+    if (picturesUploaded < std::size(pictureSlots)) {
+        uploadNextPicture();
+        return true;
+    }
+    if (!soundsPending)
+        return false;
+    loadSounds();
+    return true;
+}
+
+void finishLoadingAssets() {
+    while (loadNextAsset())
+        continue;
+}
+
+void loadAllAssets() {
+    startLoadingAssets(nullptr);
+    finishLoadingAssets();
 }

@@ -40,6 +40,10 @@ void catchStopSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
+
+void startMenuTune() {
+    playMusic(menuMusic);
+}
 } // namespace
 
 bool startUp(const char* programPath) {
@@ -64,11 +68,14 @@ bool startUp(const char* programPath) {
         discardReadPictures();
         return false;
     }
-    openAudio();
-    loadAllAssets();
     screen = "intro";
     overlay = "";
-    playMusic(menuMusic);
+    // The menu goes up as soon as its own pictures are in; the mixer opens
+    // after it, and the rest of the assets load a step a tick.
+    startLoadingAssets(startMenuTune);
+    drawMenuBackdrop();
+    presentFrame(SDL_GetTicks());
+    openAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
@@ -89,6 +96,7 @@ void runTick() {
         runOptionsScreen(fadeAlpha);
     }
     presentFrame(SDL_GetTicks());
+    loadNextAsset();
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();
 }
@@ -109,6 +117,9 @@ int runKalmora(int argc, char** argv) {
     const bool started = startUp(executable.c_str());
     if (started)
         runMainLoop();
+    // The log lists every asset, however soon the player leaves.
+    if (started && displayUsable())
+        finishLoadingAssets();
     // A display lost in a rebuild ends the game as one never had does.
     const int status = started && displayUsable() ? 0 : 1;
     shutDown();

@@ -29,16 +29,16 @@ struct Sprite {
     uint8_t mirrorX; // only the value 1 mirrors
     uint8_t mirrorY;
     FrameRect frame;
-    int32_t textureWidth; // powers of two at or above the image size
+    int32_t textureWidth; // the image size, or powers of two above it on an old OpenGL
     int32_t textureHeight;
     float angle; // degrees, counter-clockwise on screen, about the bottom-left corner
 };
 
-// A picture read from folder + file and copied into the top-left corner of a
-// zeroed power-of-two RGBA image, ready for OpenGL; image is null when the
-// file could not be read, is no regular file, or holds a picture whose
-// texture would be over 4096 pixels a side. Touches no OpenGL, so it can be made on another
-// thread while this one uploads the picture before it.
+// A picture read from folder + file as an RGBA image, ready for OpenGL;
+// image is null when the file could not be read, is no regular file, or
+// holds a picture whose texture would be over 4096 pixels a side, padding
+// included. Touches no OpenGL, so it can be made on another thread while
+// this one uploads the picture before it.
 struct PreparedPicture {
     SDL_Surface* image;
     int width; // of the picture itself
@@ -49,6 +49,14 @@ PreparedPicture preparePicture(const std::string& folder, const char* file);
 // Makes the prepared picture the sprite's new texture and frees the image,
 // with the log line and results of loadSprite.
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
+// uploadPicture without its log line, for a loader that logs in another
+// order than it uploads, nor a repaint of the window: true when loaded.
+bool adoptPicture(Sprite& sprite, PreparedPicture picture);
+void logPictureLoad(const char* file, bool loaded);
+
+// Pads every new texture to powers of two, as an OpenGL that takes no other
+// sizes needs; tests set it to compare both kinds of texture.
+extern bool padTextures;
 
 // Loads baseDir + folder + file into a new texture and resets the record to
 // show the whole picture at (0, 0). 0 on success; 1, with the record left
@@ -68,6 +76,10 @@ bool showsOpaqueBackdrop(const SpriteDraw& draw);
 
 // Pure record arithmetic, usable without a window.
 int nextPowerOfTwo(int size);
+// Whether an OpenGL of this version and extension string takes textures of
+// any size (2.0 and later, or GL_ARB_texture_non_power_of_two). Null
+// strings, as without a context, take none.
+bool offersAnyTextureSize(const char* version, const char* extensions);
 void resetFrame(Sprite& sprite);
 FrameRect makeFrameRect(int left, int right, int top, int bottom);
 int pointInSprite(const Sprite& sprite, int px, int py);

@@ -2,11 +2,29 @@
 // coordinates and hit tests.
 #include "render/sprite.h"
 
+#include <cstdlib>
+#include <cstring>
+
 int nextPowerOfTwo(int size) {
     int power = 1;
     while (power < size)
         power *= 2;
     return power;
+}
+
+bool offersAnyTextureSize(const char* version, const char* extensions) {
+    if (version != nullptr && std::atoi(version) >= 2)
+        return true;
+    if (extensions == nullptr)
+        return false;
+    // Names are separated by spaces, and one may begin with another's.
+    const char* const wanted = "GL_ARB_texture_non_power_of_two";
+    const size_t length = std::strlen(wanted);
+    for (const char* at = std::strstr(extensions, wanted); at != nullptr;
+         at = std::strstr(at + length, wanted))
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
 }
 
 void resetFrame(Sprite& sprite) {

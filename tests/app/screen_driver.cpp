@@ -25,13 +25,6 @@ void keepWindowSystemEventsOut() {
     for (Uint8 type : types)
         SDL_EventState(type, SDL_IGNORE);
 }
-
-int nextPowerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size)
-        power *= 2;
-    return power;
-}
 } // namespace
 
 int pendingEvents() {
@@ -173,7 +166,7 @@ double difference(const Picture& a, const Picture& b) {
 }
 
 Picture sheetFramePicture(const Picture& sheet, int frameWidth, int frameHeight, int n) {
-    int columns = nextPowerOfTwoAtLeast(sheet.width) / frameWidth;
+    int columns = sheet.width / frameWidth;
     if (columns == 0)
         columns = 1;
     return crop(sheet, n % columns * frameWidth, n / columns * frameHeight, frameWidth,

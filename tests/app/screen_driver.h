@@ -77,7 +77,7 @@ Picture paintOver(const Picture& under, const Picture& layer, float opacity = 1.
 // Mean difference per colour channel, 0..255.
 double difference(const Picture& a, const Picture& b);
 // Frame n of a sheet of equal frames, cut the way the game cuts it: row by
-// row across the texture, which is the picture padded to a power of two.
+// row across the texture, which is the picture at its own size.
 Picture sheetFramePicture(const Picture& sheet, int frameWidth, int frameHeight, int n);
 
 // Which of `looks` the window area `shown` is: the index of the nearest, or
