@@ -151,14 +151,28 @@ std::array<size_t, std::size(pictureSlots)> menuFirst() {
 const std::array<size_t, std::size(pictureSlots)> loadOrder = menuFirst();
 const size_t menuPictureCount = 3;
 
-// Pictures read on a helper thread, in load order, kept by slot.
+// Pictures read on helper threads, kept by slot: the menu's by one while
+// the display is set up, the others by another once the menu is up, so
+// that they take no processor time from the first frame.
 std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
 std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
-SDL_Thread* pictureReader = nullptr;
+bool picturesRequested = false;
+bool othersRequested = false;
+SDL_Thread* menuReader = nullptr;
+SDL_Thread* othersReader = nullptr;
 
-int readPictures(void*) {
-    for (size_t slot : loadOrder)
-        preparing[slot].set_value(preparePicture(mediaDir, pictureSlots[slot].file));
+struct LoadRange {
+    size_t from; // in load order
+    size_t to;
+};
+LoadRange menuPictures = {0, menuPictureCount};
+LoadRange otherPictures = {menuPictureCount, std::size(pictureSlots)};
+
+int readPictures(void* range) {
+    const LoadRange& read = *static_cast<const LoadRange*>(range);
+    for (size_t i = read.from; i < read.to; ++i)
+        preparing[loadOrder[i]].set_value(
+            preparePicture(mediaDir, pictureSlots[loadOrder[i]].file));
     return 0;
 }
 
@@ -171,10 +185,10 @@ int decodeEffects(void*) {
 }
 
 // Runs `work` on an SDL thread, or here and now when no thread can be had.
-SDL_Thread* startHelper(int (*work)(void*)) {
-    SDL_Thread* helper = SDL_CreateThread(work, nullptr);
+SDL_Thread* startHelper(int (*work)(void*), void* data = nullptr) {
+    SDL_Thread* helper = SDL_CreateThread(work, data);
     if (helper == nullptr)
-        work(nullptr);
+        work(data);
     return helper;
 }
 
@@ -192,7 +206,6 @@ std::array<bool, std::size(pictureSlots)> uploaded;
 std::array<bool, std::size(pictureSlots)> loaded;
 size_t picturesLogged = std::size(pictureSlots);
 bool soundsPending = false;
-bool effectsDecoding = false;
 SDL_Thread* effectDecoder = nullptr;
 void (*whenLoaded)() = nullptr;
 
@@ -215,8 +228,9 @@ void uploadNextPicture() {
 // Ogg decoder for music and for effects through the same unguarded globals.
 void loadSounds() {
     soundsPending = false;
-    effectsDecoding = false;
-    waitFor(pictureReader);
+    picturesRequested = othersRequested = false;
+    waitFor(menuReader);
+    waitFor(othersReader);
     waitFor(effectDecoder);
     for (const MusicSlot& slot : musicSlots)
         loadMusic(*slot.track, mediaDir, slot.file);
@@ -242,21 +256,23 @@ void loadSounds() {
 // elsewhere: setting up the display at start-up, uploading the picture
 // before otherwise.
 void startReadingPictures() {
-    if (pictureReader != nullptr)
+    if (picturesRequested)
         return;
+    picturesRequested = true;
     for (size_t i = 0; i < std::size(pictureSlots); ++i) {
         preparing[i] = std::promise<PreparedPicture>();
         prepared[i] = preparing[i].get_future();
     }
-    pictureReader = startHelper(readPictures);
+    menuReader = startHelper(readPictures, &menuPictures);
 }
 
 void discardReadPictures() {
-    if (pictureReader == nullptr)
+    if (!picturesRequested)
         return;
-    for (auto& picture : prepared)
-        SDL_FreeSurface(picture.get().image);
-    waitFor(pictureReader);
+    for (size_t i = menuPictures.from; i < menuPictures.to; ++i)
+        SDL_FreeSurface(prepared[loadOrder[i]].get().image);
+    waitFor(menuReader);
+    picturesRequested = false;
 }
 
 void startLoadingAssets(void (*afterLoading)()) {
@@ -271,11 +287,12 @@ void startLoadingAssets(void (*afterLoading)()) {
         uploadNextPicture();
 }
 
-// The effects are decoded on a helper from the first step on, while the
-// pictures are uploaded here; the sounds come last.
+// From the first step on, helpers read the other pictures and decode the
+// effects while the pictures are uploaded here; the sounds come last.
 bool loadNextAsset() {
-    if (soundsPending && !effectsDecoding) {
-        effectsDecoding = true;
+    if (soundsPending && !othersRequested) {
+        othersRequested = true;
+        othersReader = startHelper(readPictures, &otherPictures);
         effectDecoder = startHelper(decodeEffects);
     }
     if (picturesUploaded < std::size(pictureSlots)) {
