@@ -481,7 +481,7 @@ void measureStartUp(const std::string& media) {
     startLoadingAssets(nullptr);
     report("the menu's pictures uploaded");
     drawMenuBackdrop();
-    presentFrame(SDL_GetTicks());
+    presentFrame();
     glFinish();
     report("first frame and swap");
     openAudio();

@@ -74,7 +74,7 @@ bool startUp(const char* programPath) {
     // after it, and the rest of the assets load a step a tick.
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
-    presentFrame(SDL_GetTicks());
+    presentFrame();
     openAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
@@ -95,7 +95,7 @@ void runTick() {
         fadeAlpha += 0.02f;
         runOptionsScreen(fadeAlpha);
     }
-    presentFrame(SDL_GetTicks());
+    presentFrame();
     loadNextAsset();
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();

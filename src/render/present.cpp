@@ -12,7 +12,6 @@ namespace {
 FrameList frames[2];
 FrameList& shownFrame = frames[1];
 bool windowInvalid = true;
-uint32_t shownAt = 0;
 unsigned shownGeneration = 0;
 
 // Every sprite lies on this plane of the projection set by the display.
@@ -247,7 +246,7 @@ void paintFrame() {
         paintBatched(*describedFrame);
 }
 
-bool presentFrame(uint32_t now) {
+bool presentFrame() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
     if (!displayUsable())
@@ -262,12 +261,11 @@ bool presentFrame(uint32_t now) {
         shownGeneration = displayGeneration;
         windowInvalid = true;
     }
-    if (!presentDue(*describedFrame, shownFrame, windowInvalid, now - shownAt))
+    if (!presentDue(*describedFrame, shownFrame, windowInvalid))
         return false;
     paintFrame();
     SDL_GL_SwapBuffers();
     copyFrame(shownFrame, *describedFrame);
     windowInvalid = false;
-    shownAt = now;
     return true;
 }

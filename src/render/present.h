@@ -26,5 +26,5 @@ void invalidateWindow();
 void paintFrame();
 // Paints and swaps the described frame unless the window already shows
 // it; paints nothing while the window is iconified or has no video surface.
-// `now` is SDL milliseconds. True when it painted and swapped.
-bool presentFrame(uint32_t now);
+// True when it painted and swapped.
+bool presentFrame();

@@ -14,12 +14,13 @@ endif()
 
 # The driver needs Pillow and numpy, which the system's interpreter has.
 find_program(KALMORA_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-foreach(tool Xvfb xdotool xprop xwininfo xlogo import)
+foreach(tool Xvfb xdotool xprop xwininfo xlogo import openbox)
   find_program(KALMORA_E2E_${tool} ${tool} REQUIRED)
 endforeach()
 
 set(e2e_scenarios
-  start_up play_level lose quit_dialog options display uncover missing_media no_audio
+  start_up play_level lose quit_dialog options display uncover uncover_managed missing_media
+  no_audio
   junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup)
 foreach(scenario IN LISTS e2e_scenarios)
   set(test e2e_${scenario})

@@ -94,22 +94,20 @@ struct PresentWindow : FixtureWindow {
         }
     }
 
-    // One tick's present, `step` milliseconds after the last.
-    Calls tick(uint32_t step = 11) {
-        now += step;
+    // One tick's present.
+    Calls tick() {
         calls = {};
-        presentFrame(now);
+        presentFrame();
         return calls;
     }
 
     Sprite sheet = {};
     Sprite backdrop = {};
-    uint32_t now = 100000;
     int (*savedAppState)() = readAppState;
 };
 
 TEST_F(PresentWindow, AnUnchangedFrameIsNeitherPaintedNorSwapped) {
-    for (int i = 0; i < 40; ++i) { // 440 ms: under the safety repaint
+    for (int i = 0; i < 100; ++i) { // over a second: no repaint comes by the clock
         describe();
         const Calls seen = tick();
         EXPECT_FALSE(seen.any()) << "tick " << i << ": " << seen.drawArrays << " batches, "
@@ -184,7 +182,6 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
         {"a display rebuild", [](PresentWindow&) { resetVideoMode("Kalmora", 0); }},
         {"a reloaded picture",
          [](PresentWindow& test) { loadSprite(test.backdrop, fixtureFolder, "size_64x64.png"); }},
-        {"half a second", [](PresentWindow& test) { test.now += safetyRepaintMs - 11; }},
     };
     for (const Case& c : cases) {
         // The X server's own events of the window, if any, are not the cause.
@@ -203,16 +200,13 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
         describe();
         EXPECT_FALSE(tick().any()) << "after " << c.cause;
     }
-    // Just under half a second still needs nothing.
-    describe();
-    EXPECT_FALSE(tick(safetyRepaintMs - 12).any());
 }
 
 TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
     readAppState = iconified;
     for (int i = 0; i < 2; ++i) {
-        describe(i == 1); // a change, and the time for a safety repaint
-        EXPECT_FALSE(tick(safetyRepaintMs).any()) << "tick " << i;
+        describe(i == 1); // and a change
+        EXPECT_FALSE(tick().any()) << "tick " << i;
     }
     readAppState = savedAppState;
     // The frame it shows when it comes back is the one it showed before,
