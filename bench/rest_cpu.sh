@@ -72,9 +72,9 @@ row() {
         "$always ($(ratio "$2" "$always"))" "$every5 ($(ratio "$2" "$every5"))" \
         "$on_change ($(ratio "$2" "$on_change"))"
 }
-row "menu, untouched (target <= 3)" "$menu"
-row "game, pointer beside the board (<= 3)" "$off_board"
-row "game, pointer on the board (<= 30)" "$on_board"
+row "menu, untouched (target <= 1.2)" "$menu"
+row "game, pointer beside the board (<= 1.2)" "$off_board"
+row "game, pointer on the board (<= 15)" "$on_board"
 echo "  (in brackets: the game's figure divided by the bare program's)"
 printf "  resident memory: menu %d MB, %d s into a game %d MB, at the end %d MB (peak %d MB)\n" \
     $((menu_rss / 1024)) $((rest + 1)) $((game_rss / 1024)) $((rss / 1024)) $((peak / 1024))
