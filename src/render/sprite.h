@@ -49,8 +49,8 @@ PreparedPicture preparePicture(const std::string& folder, const char* file);
 // Makes the prepared picture the sprite's new texture and frees the image,
 // with the log line and results of loadSprite.
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
-// uploadPicture without its log line, for a loader that logs in another
-// order than it uploads, nor a repaint of the window: true when loaded.
+// uploadPicture without its log line and without asking for a repaint, for
+// a loader that logs in another order than it uploads; true when loaded.
 bool adoptPicture(Sprite& sprite, PreparedPicture picture);
 void logPictureLoad(const char* file, bool loaded);
 
