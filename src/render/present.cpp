@@ -1,7 +1,5 @@
 #include "render/present.h"
 
-#include <cstring>
-
 #include "SDL.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
@@ -132,31 +130,6 @@ void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale,
     out[3] = {draw.texRight, draw.texTop, right, top};
 }
 
-// The quad each slot of `vertices` was last filled from, and the scale and
-// projection it was filled under. Most painted frames repeat most quads of
-// the last one at the same places in the list (the board stays while the
-// cursor moves), and a slot whose quad is unchanged already holds its
-// corners. A slot of zeros never matches: no quad is recorded without a
-// texture.
-SpriteDraw filledFrom[frameListCapacity];
-float filledUnder[4];
-
-void forgetFilledCornersIfMoved(const PixelScale& scale, const Projection& projection) {
-    const float under[4] = {scale.unit, scale.top, projection.scaleX, projection.scaleY};
-    if (std::memcmp(under, filledUnder, sizeof under) == 0)
-        return;
-    std::memset(filledFrom, 0, sizeof filledFrom);
-    std::memcpy(filledUnder, under, sizeof under);
-}
-
-void fillCorners(int slot, const SpriteDraw& draw, const PixelScale& scale,
-                 const Projection& projection) {
-    if (std::memcmp(&filledFrom[slot], &draw, sizeof draw) == 0)
-        return;
-    putQuad(vertices + 4 * slot, draw, scale, projection);
-    filledFrom[slot] = draw;
-}
-
 void useBatchMatrices(const Projection& projection) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -171,21 +144,10 @@ void restoreProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// The backdrop laid first on the cleared window covers it all: without
-// blending it gives the same pixels.
-bool blends(const FrameList& frame, int i) {
-    const SpriteDraw& draw = frame.draws[i];
-    const DrawStyle& style = frame.styles[draw.style];
-    if (i == 0 && style.alpha >= 1.0f && showsOpaqueBackdrop(draw))
-        return false;
-    return style.blend != 0;
-}
-
 void paintBatched(const FrameList& frame) {
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
     GlState state = {0, -1, -1};
-    forgetFilledCornersIfMoved(scale, projection);
     useBatchMatrices(projection);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -194,8 +156,7 @@ void paintBatched(const FrameList& frame) {
     int i = 0;
     while (i < frame.count) {
         const SpriteDraw& first = frame.draws[i];
-        const bool blend = blends(frame, i);
-        applyState(state, frame, first, blend);
+        applyState(state, frame, first, frame.styles[first.style].blend != 0);
         if (first.angle != 0.0f) {
             restoreProjection();
             paintOne(first, scale);
@@ -203,16 +164,12 @@ void paintBatched(const FrameList& frame) {
             ++i;
             continue;
         }
-        // The backdrop drawn without blending goes by itself.
-        const bool joins = blend == (frame.styles[first.style].blend != 0);
+        putQuad(vertices + 4 * i, first, scale, projection);
         int end = i + 1;
-        if (joins)
-            while (end < frame.count && sameBatch(first, frame.draws[end]))
-                ++end;
-        // Found first and filled after: a loop that only fills keeps the
-        // projection in registers instead of reloading it around each test.
-        for (int k = i; k < end; ++k)
-            fillCorners(k, frame.draws[k], scale, projection);
+        while (end < frame.count && sameBatch(first, frame.draws[end])) {
+            putQuad(vertices + 4 * end, frame.draws[end], scale, projection);
+            ++end;
+        }
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }

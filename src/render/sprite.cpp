@@ -28,11 +28,6 @@ namespace {
 struct LiveTexture {
     GLuint name;
     const Sprite* owner;
-    bool opaque; // every pixel of the picture has full alpha
-    int width;   // of the picture
-    int height;
-    float right; // texture coordinates of its right and bottom edges
-    float bottom;
 };
 std::vector<LiveTexture> liveTextures;
 unsigned liveTexturesGeneration = 0;
@@ -173,7 +168,7 @@ SDL_Surface* readPicture(const std::string& path, const char* file) {
 PreparedPicture preparePicture(const std::string& folder, const char* file) {
     SDL_Surface* picture = readPicture(filePath(folder, file), file);
     if (picture == nullptr)
-        return {nullptr, 0, 0, false};
+        return {nullptr, 0, 0};
     // With blending on, a blit would mix the picture into the zeroed target
     // instead of copying its alpha values.
     if (picture->flags & SDL_SRCALPHA)
@@ -193,10 +188,7 @@ PreparedPicture preparePicture(const std::string& folder, const char* file) {
             SDL_UpperBlit(picture, &whole, image, &origin);
         }
     }
-    // Packed pixels are copied with full alpha; a colour-keyed picture is not
-    // taken for opaque.
-    const bool opaque = isPackedRgb(*picture->format) && (picture->flags & SDL_SRCCOLORKEY) == 0;
-    const PreparedPicture prepared = {image, picture->w, picture->h, opaque};
+    const PreparedPicture prepared = {image, picture->w, picture->h};
     SDL_FreeSurface(picture);
     return prepared;
 }
@@ -210,8 +202,7 @@ bool adoptPicture(Sprite& sprite, PreparedPicture picture) {
     releaseTexture(sprite);
     const float right = static_cast<float>(picture.width) / static_cast<float>(texture.width);
     const float bottom = static_cast<float>(picture.height) / static_cast<float>(texture.height);
-    liveTextures.push_back(
-        {texture.name, &sprite, picture.opaque, picture.width, picture.height, right, bottom});
+    liveTextures.push_back({texture.name, &sprite});
 
     sprite.imageWidth = picture.width;
     sprite.imageHeight = picture.height;
@@ -241,23 +232,6 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
 
 int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
     return uploadPicture(sprite, file, preparePicture(folder, file));
-}
-
-// Sampled at this one size over the whole window, an opaque picture gives
-// every pixel full alpha: the projection's slack moves the sample points
-// of the edge pixels inwards, never into the transparent padding.
-bool showsOpaqueBackdrop(const SpriteDraw& draw) {
-    if (draw.angle != 0.0f || draw.x != 0.0f || draw.y != 0.0f || draw.texLeft != 0.0f ||
-        draw.texTop != 0.0f)
-        return false;
-    forgetStaleTextures();
-    for (const LiveTexture& live : liveTextures)
-        if (live.name == draw.texture)
-            return live.opaque && live.width == screenWidth && live.height == screenHeight &&
-                   draw.width == static_cast<float>(live.width) &&
-                   draw.height == static_cast<float>(live.height) && draw.texRight == live.right &&
-                   draw.texBottom == live.bottom;
-    return false;
 }
 
 // The fields from texLeft to drawHeight are those of a SpriteDraw from

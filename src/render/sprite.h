@@ -43,7 +43,6 @@ struct PreparedPicture {
     SDL_Surface* image;
     int width; // of the picture itself
     int height;
-    bool opaque; // no pixel of it lets anything beneath show through
 };
 PreparedPicture preparePicture(const std::string& folder, const char* file);
 // Makes the prepared picture the sprite's new texture and frees the image,
@@ -68,11 +67,6 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 void drawSprite(const Sprite& sprite);
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
 void drawFrame(Sprite& sprite, int n);
-
-struct SpriteDraw;
-// Whether the quad fills the window with an opaque picture at its own size,
-// so that laid on the cleared window it needs no blending.
-bool showsOpaqueBackdrop(const SpriteDraw& draw);
 
 // Pure record arithmetic, usable without a window.
 int nextPowerOfTwo(int size);

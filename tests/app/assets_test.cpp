@@ -125,8 +125,9 @@ void expectCatalogueGeometry() {
         EXPECT_EQ(s.drawWidth, g.width == whole ? s.imageWidth : g.width) << g.name;
         EXPECT_EQ(s.drawHeight, g.height == whole ? s.imageHeight : g.height) << g.name;
         EXPECT_EQ(s.x, g.x) << g.name;
-        if (g.y != byTheMenu)
+        if (g.y != byTheMenu) {
             EXPECT_EQ(s.y, g.y) << g.name;
+        }
         if (s.textureWidth > 0) {
             EXPECT_FLOAT_EQ(s.texLeft, 0.0f) << g.name;
             EXPECT_FLOAT_EQ(s.texRight, static_cast<float>(width) / s.textureWidth) << g.name;

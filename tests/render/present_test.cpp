@@ -215,14 +215,14 @@ TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
     EXPECT_EQ(tick().swaps, 1);
 }
 
-TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatchAndTheBackdropWithoutBlending) {
+TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatch) {
     describe();
     invalidateWindow();
     Calls seen = tick();
     EXPECT_EQ(seen.drawArrays, 1);
     EXPECT_EQ(seen.begins, 0);
 
-    // The opaque backdrop goes alone, then the tiles.
+    // The backdrop, of another texture, goes alone, then the tiles.
     describe(true);
     seen = tick();
     EXPECT_EQ(seen.drawArrays, 2);
@@ -236,8 +236,8 @@ TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatchAndTheBackdropWithoutBlending) {
     EXPECT_EQ(seen.begins, 21);
 }
 
-// The backdrop drawn without blending and the tiles in their batch give
-// what blending every quad by itself gives.
+// The backdrop and the tiles in their batches, and a turned quad, give what
+// drawing every quad by itself gives.
 TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
     describe(true);
     setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
