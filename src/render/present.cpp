@@ -12,9 +12,6 @@ FrameList& shownFrame = frames[1];
 bool windowInvalid = true;
 unsigned shownGeneration = 0;
 
-// Every sprite lies on this plane of the projection set by the display.
-const float planeZ = -1.81f;
-
 // Window pixels to the plane: pixel (px, py) is plane point
 // (-1 + 2px/W, 0.75 - 2py/W) with W the window width on both axes, so a
 // 4:3 window spans -1..1 by -0.75..0.75.
@@ -54,8 +51,8 @@ void applyState(GlState& state, const FrameList& frame, const SpriteDraw& draw, 
     }
 }
 
-// One quad by its own calls: translated to its bottom-left corner and turned
-// about it.
+// A turned quad by its own calls: translated to its bottom-left corner and
+// turned about it.
 void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
     const float width = draw.width * scale.unit;
     const float height = draw.height * scale.unit;
@@ -64,30 +61,21 @@ void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
     glRotatef(draw.angle, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(draw.texLeft, draw.texTop);
-    glVertex3f(0.0f, height, planeZ);
+    glVertex3f(0.0f, height, spritePlaneZ);
     glTexCoord2f(draw.texLeft, draw.texBottom);
-    glVertex3f(0.0f, 0.0f, planeZ);
+    glVertex3f(0.0f, 0.0f, spritePlaneZ);
     glTexCoord2f(draw.texRight, draw.texBottom);
-    glVertex3f(width, 0.0f, planeZ);
+    glVertex3f(width, 0.0f, spritePlaneZ);
     glTexCoord2f(draw.texRight, draw.texTop);
-    glVertex3f(width, height, planeZ);
+    glVertex3f(width, height, spritePlaneZ);
     glEnd();
-}
-
-void paintPerSprite(const FrameList& frame) {
-    const PixelScale scale = pixelScale();
-    GlState state = {0, -1, -1};
-    for (int i = 0; i < frame.count; ++i) {
-        const SpriteDraw& draw = frame.draws[i];
-        applyState(state, frame, draw, frame.styles[draw.style].blend != 0);
-        paintOne(draw, scale);
-    }
 }
 
 // Batches go out already projected, in clip coordinates: OpenGL multiplies
 // a quad's translation into the projection and adds each corner's product
 // to it, rounding to float at each step; the same steps here give the very
-// same coordinates, so both paths cover and sample the same pixels. The
+// same coordinates, so a quad in a batch covers and samples the pixels it
+// would drawn by its own calls, translated and turned. The
 // matrix a batch is drawn with passes x and y through and supplies the
 // plane's z and w, which are the same for every corner.
 struct Projection {
@@ -102,8 +90,8 @@ Projection readProjection() {
     Projection projection = {m[0], m[5], {}};
     GLfloat* batch = projection.batchMatrix;
     batch[0] = batch[5] = 1.0f;
-    batch[14] = m[10] * planeZ + m[14];
-    batch[15] = -planeZ;
+    batch[14] = m[10] * spritePlaneZ + m[14];
+    batch[15] = -spritePlaneZ;
     return projection;
 }
 
@@ -180,7 +168,6 @@ void paintBatched(const FrameList& frame) {
 } // namespace
 
 FrameList* describedFrame = &frames[0];
-bool perSpriteDrawing = false;
 
 void startFrame() {
     clearFrameList(*describedFrame);
@@ -197,10 +184,7 @@ void invalidateWindow() {
 void paintFrame() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (perSpriteDrawing)
-        paintPerSprite(*describedFrame);
-    else
-        paintBatched(*describedFrame);
+    paintBatched(*describedFrame);
 }
 
 bool presentFrame() {

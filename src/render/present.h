@@ -9,9 +9,8 @@
 
 extern FrameList* describedFrame; // where drawSprite records its quads
 
-// Paints each quad by its own OpenGL calls instead of in batches; the two
-// give the same pixels, which the tests compare.
-extern bool perSpriteDrawing;
+// Every sprite lies on this plane of the projection set by the display.
+const float spritePlaneZ = -1.81f;
 
 // A new, empty frame: blending on, colour opaque white.
 void startFrame();

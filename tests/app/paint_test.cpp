@@ -15,6 +15,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "reference_painter.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "rules/board.h"
@@ -59,10 +60,7 @@ void options(int pointerX, int pointerY, float alpha) {
 }
 
 Picture paintedBy(bool perSprite) {
-    perSpriteDrawing = perSprite;
-    Picture shown = readWindow(0, 0, 800, 600);
-    perSpriteDrawing = false;
-    return shown;
+    return readWindow(0, 0, 800, 600, perSprite ? paintQuadByQuad : paintFrame);
 }
 
 int differingPixels(const Picture& a, const Picture& b) {

@@ -99,13 +99,13 @@ Picture loadPicture(const std::string& file) {
     return result;
 }
 
-Picture readWindow(int x, int y, int width, int height) {
+Picture readWindow(int x, int y, int width, int height, void (*paint)()) {
     Picture result;
     result.width = width;
     result.height = height;
     result.pixels.resize(size_t(width) * size_t(height));
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
-    paintFrame();
+    paint();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, screenHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -4,6 +4,8 @@
 // and compared with the generated pictures.
 #pragma once
 
+#include "render/present.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,8 +71,9 @@ struct Picture {
 };
 
 Picture loadPicture(const std::string& file);
-// The frame described last, painted into the back buffer to be read.
-Picture readWindow(int x, int y, int width, int height);
+// The frame described last, painted into the back buffer to be read, by
+// the game's painter or another.
+Picture readWindow(int x, int y, int width, int height, void (*paint)() = paintFrame);
 Picture crop(const Picture& picture, int x, int y, int width, int height);
 // `layer` painted over `under` by the layer's own alpha times `opacity`.
 Picture paintOver(const Picture& under, const Picture& layer, float opacity = 1.0f);

@@ -11,6 +11,7 @@
 
 #include "SDL.h"
 #include "app/frame.h"
+#include "reference_painter.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
@@ -57,8 +58,8 @@ void SDL_GL_SwapBuffers() {
 }
 
 namespace {
-std::vector<uint8_t> paintedWindow() {
-    paintFrame();
+std::vector<uint8_t> paintedWindow(void (*paint)()) {
+    paint();
     std::vector<uint8_t> pixels(800 * 600 * 4);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -77,10 +78,7 @@ struct PresentWindow : FixtureWindow {
         describe();
         tick();
     }
-    ~PresentWindow() override {
-        readAppState = savedAppState;
-        perSpriteDrawing = false;
-    }
+    ~PresentWindow() override { readAppState = savedAppState; }
 
     // Twenty tiles of the sheet in a row, over the backdrop if asked.
     void describe(bool withBackdrop = false) {
@@ -226,14 +224,6 @@ TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatch) {
     describe(true);
     seen = tick();
     EXPECT_EQ(seen.drawArrays, 2);
-
-    // Quad by quad, as the reference the batches are compared with.
-    perSpriteDrawing = true;
-    invalidateWindow();
-    describe(true);
-    seen = tick();
-    EXPECT_EQ(seen.drawArrays, 0);
-    EXPECT_EQ(seen.begins, 21);
 }
 
 // The backdrop and the tiles in their batches, and a turned quad, give what
@@ -243,8 +233,7 @@ TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
     setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
     sheet.angle = 30.0f;
     drawFrame(sheet, 3);
-    const std::vector<uint8_t> batched = paintedWindow();
-    perSpriteDrawing = true;
-    EXPECT_TRUE(batched == paintedWindow());
+    const std::vector<uint8_t> batched = paintedWindow(paintFrame);
+    EXPECT_TRUE(batched == paintedWindow(paintQuadByQuad));
 }
 } // namespace
