@@ -44,10 +44,12 @@ pid=$!
 wait_window '^Kalmora$'
 sleep 2 # start-up and the music's first buffers
 menu=$(cpu_share "$pid")
+menu_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
 xdotool mousemove 401 284 sleep 0.1 mousemove 400 284 sleep 0.1 click 1 sleep 0.1
 xdotool mousemove 620 300 # beside the board
 sleep 1
 off_board=$(cpu_share "$pid")
+game_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status") # some 10 s into the game
 xdotool mousemove 300 300 # on the board: the cursor cross animates
 sleep 1
 on_board=$(cpu_share "$pid")
@@ -70,8 +72,9 @@ row() {
         "$always ($(ratio "$2" "$always"))" "$every5 ($(ratio "$2" "$every5"))" \
         "$on_change ($(ratio "$2" "$on_change"))"
 }
-row "menu, untouched (target <= 3)" "$menu"
-row "game, pointer beside the board (<= 3)" "$off_board"
-row "game, pointer on the board (<= 30)" "$on_board"
+row "menu, untouched (target <= 1.2)" "$menu"
+row "game, pointer beside the board (<= 1.2)" "$off_board"
+row "game, pointer on the board (<= 15)" "$on_board"
 echo "  (in brackets: the game's figure divided by the bare program's)"
-printf "  resident memory at the end: %d MB (peak %d MB)\n" $((rss / 1024)) $((peak / 1024))
+printf "  resident memory: menu %d MB, %d s into a game %d MB, at the end %d MB (peak %d MB)\n" \
+    $((menu_rss / 1024)) $((rest + 1)) $((game_rss / 1024)) $((rss / 1024)) $((peak / 1024))

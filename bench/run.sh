@@ -58,7 +58,7 @@ bare_ms=$(median <"$work/bare.ms")
 echo "== Start-up to first presented frame (median of $runs, ms)"
 printf "  game %8.1f ms   (runs: %s)\n" "$game_ms" "$(tr '\n' ' ' <"$work/game.ms")"
 printf "  bare %8.1f ms   (runs: %s)\n" "$bare_ms" "$(tr '\n' ' ' <"$work/bare.ms")"
-awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {printf "  ratio %.2f (target at most 2.0)\n", g / b}'
+awk -v g="$game_ms" -v b="$bare_ms" 'BEGIN {printf "  ratio %.2f (target at most 1.3)\n", g / b}'
 # On a shared machine the fastest runs are the least disturbed ones.
 awk -v g="$(fastest <"$work/game.ms")" -v b="$(fastest <"$work/bare.ms")" \
     'BEGIN {printf "  fastest runs: game %.1f ms, bare %.1f ms, ratio %.2f\n", g, b, g / b}'

@@ -31,6 +31,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"
+#include "app/screens.h"
 #include "app/settings.h"
 #include "events.h"
 #include "render/display.h"
@@ -457,8 +458,8 @@ timespec clockNow() {
 }
 
 // The steps of startUp, one by one with their times, then each picture's
-// two halves on this thread alone: reading it into a padded image (done
-// on a helper thread during start-up) and uploading it.
+// two halves on this thread alone: reading it into an image (done on a
+// helper thread during start-up) and uploading it.
 void measureStartUp(const std::string& media) {
     makeScratchFolder(media);
     timespec step = clockNow();
@@ -475,19 +476,24 @@ void measureStartUp(const std::string& media) {
     startReadingPictures();
     report("log, settings, audio defaults");
     initDisplay("Kalmora", 800, 600, fullscreenSetting);
-    openAudio();
-    report("initDisplay, openAudio (pictures read meanwhile)");
-    loadAllAssets();
-    report("loadAllAssets");
+    report("initDisplay (the menu's pictures read meanwhile)");
     screen = menuScreen;
+    startLoadingAssets(nullptr);
+    report("the menu's pictures uploaded");
+    drawMenuBackdrop();
+    presentFrame();
+    glFinish();
+    report("first frame and swap");
+    openAudio();
+    report("openAudio");
+    finishLoadingAssets();
+    report("the rest, a step a tick in the game");
     playMusic(menuMusic);
-    runTick();
-    report("first tick and swap");
     std::printf("  %-40s %8.2f ms\n", "total in process", millisecondsSince(start));
 
     double reading = 0.0;
     double uploading = 0.0;
-    std::printf("  %-16s %12s %12s %12s\n", "picture", "read+pad", "upload", "size");
+    std::printf("  %-16s %12s %12s %12s\n", "picture", "read", "upload", "size");
     for (const PictureSlot& slot : pictureSlots) {
         const char* const name = slot.file;
         timespec begin = clockNow();

@@ -40,36 +40,6 @@ SoundEffect wellDoneSound;
 SoundEffect clickSound;
 SoundEffect lifeLostSound;
 
-const PictureSlot pictureSlots[pictureSlotCount] = {
-    {&backgroundSprite, bandBackgroundFiles[1]},
-    {&blockSprite, "klocki.png"},
-    {&cursorSprite, "kursor.png"},
-    {&digitSprite, "cyfry.png"},
-    {&menuSprite, "menu1.jpg"},
-    {&menuLitSprite, "menu2.jpg"},
-    {&introSprite, "intro.jpg"},
-    {&creditsSprite, creditsFile},
-    {&gameOverSprite, "gameover.jpg"},
-    {&optionsSprite, "options.jpg"},
-    {&askSprite, "areyousure.png"},
-    {&wellDoneSprite, "goodwork.png"},
-    {&yesSprite, "yes.png"},
-    {&noSprite, "no.png"},
-    {&arrowLeftSprite, "str_l.png"},
-    {&arrowRightSprite, "str_r.png"},
-    {&fullscreenSprite, "fullscreen.jpg"},
-};
-
-const MusicSlot musicSlots[musicSlotCount] = {
-    {&menuMusic, menuTuneFile},
-    {&gameMusic, gameTuneFile},
-};
-
-const EffectSlot effectSlots[effectSlotCount] = {
-    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
-    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
-};
-
 namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
 void useSquareFrames(Sprite& sprite, int size) {
@@ -94,53 +64,128 @@ void placeButton(Sprite& sprite, int width, int x, int y) {
 }
 
 // The five menu items are bands of one full-width strip.
-void placeMenuStrip(Sprite& sprite) {
+void shapeMenuStrip(Sprite& sprite) {
     sprite.frame.bottom = menuItemHeight;
     sprite.drawHeight = static_cast<float>(menuItemHeight);
     sprite.x = static_cast<float>(menuLeft);
     refreshTexCoords(sprite);
 }
 
-void applyGeometry() {
-    useSquareFrames(blockSprite, cellSize);
-    blockSprite.x = blockSprite.y = 0.0f;
-    useSquareFrames(cursorSprite, cellSize);
-    cursorSprite.x = cursorSprite.y = 0.0f;
-    useSquareFrames(digitSprite, 32);
-    digitSprite.x = digitSprite.y = 0.0f;
-    placeMenuStrip(menuSprite);
-    placeMenuStrip(menuLitSprite);
-    placeAt(askSprite, askLeft, askTop);
-    placeAt(wellDoneSprite, bannerLeft, bannerTop);
-    placeButton(yesSprite, yesWidth, yesLeft, yesTop);
-    placeButton(noSprite, noWidth, noLeft, noTop);
-    useSquareFrames(arrowLeftSprite, arrowSize);
-    useSquareFrames(arrowRightSprite, arrowSize);
-    useSquareFrames(fullscreenSprite, switchSize);
-    placeAt(fullscreenSprite, switchLeft, switchTop);
+void shapeTileSheet(Sprite& sprite) {
+    useSquareFrames(sprite, cellSize);
 }
+void shapeDigits(Sprite& sprite) {
+    useSquareFrames(sprite, 32);
+}
+void shapeQuestion(Sprite& sprite) {
+    placeAt(sprite, askLeft, askTop);
+}
+void shapeBanner(Sprite& sprite) {
+    placeAt(sprite, bannerLeft, bannerTop);
+}
+void shapeYes(Sprite& sprite) {
+    placeButton(sprite, yesWidth, yesLeft, yesTop);
+}
+void shapeNo(Sprite& sprite) {
+    placeButton(sprite, noWidth, noLeft, noTop);
+}
+void shapeArrow(Sprite& sprite) {
+    useSquareFrames(sprite, arrowSize);
+}
+void shapeSwitch(Sprite& sprite) {
+    useSquareFrames(sprite, switchSize);
+    placeAt(sprite, switchLeft, switchTop);
+}
+} // namespace
 
+const PictureSlot pictureSlots[pictureSlotCount] = {
+    {&backgroundSprite, bandBackgroundFiles[1], nullptr},
+    {&blockSprite, "klocki.png", shapeTileSheet},
+    {&cursorSprite, "kursor.png", shapeTileSheet},
+    {&digitSprite, "cyfry.png", shapeDigits},
+    {&menuSprite, "menu1.jpg", shapeMenuStrip},
+    {&menuLitSprite, "menu2.jpg", shapeMenuStrip},
+    {&introSprite, "intro.jpg", nullptr},
+    {&creditsSprite, creditsFile, nullptr},
+    {&gameOverSprite, "gameover.jpg", nullptr},
+    {&optionsSprite, "options.jpg", nullptr},
+    {&askSprite, "areyousure.png", shapeQuestion},
+    {&wellDoneSprite, "goodwork.png", shapeBanner},
+    {&yesSprite, "yes.png", shapeYes},
+    {&noSprite, "no.png", shapeNo},
+    {&arrowLeftSprite, "str_l.png", shapeArrow},
+    {&arrowRightSprite, "str_r.png", shapeArrow},
+    {&fullscreenSprite, "fullscreen.jpg", shapeSwitch},
+};
+
+const MusicSlot musicSlots[musicSlotCount] = {
+    {&menuMusic, menuTuneFile},
+    {&gameMusic, gameTuneFile},
+};
+
+const EffectSlot effectSlots[effectSlotCount] = {
+    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
+    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
+};
+
+namespace {
 // The helpers below are SDL threads rather than std::threads so that SDL
 // keeps their error texts apart from this thread's: SDL 1.2 gives every
 // thread it started a buffer of its own and all others one shared buffer.
 
-// Pictures read on a helper thread, in catalogue order.
+// Pictures are read and uploaded with the menu's first, so that the first
+// screen can go up before the rest are in; the others follow in catalogue
+// order.
+bool showsOnTheMenu(const Sprite* sprite) {
+    return sprite == &introSprite || sprite == &menuSprite || sprite == &menuLitSprite;
+}
+
+std::array<size_t, std::size(pictureSlots)> menuFirst() {
+    std::array<size_t, std::size(pictureSlots)> order;
+    size_t next = 0;
+    for (bool menu : {true, false})
+        for (size_t i = 0; i < std::size(pictureSlots); ++i)
+            if (showsOnTheMenu(pictureSlots[i].sprite) == menu)
+                order[next++] = i;
+    return order;
+}
+
+const std::array<size_t, std::size(pictureSlots)> loadOrder = menuFirst();
+const size_t menuPictureCount = 3;
+
+// Pictures read on helper threads, kept by slot: the menu's by one while
+// the display is set up, the others by another once the menu is up, so
+// that they take no processor time from the first frame.
 std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
 std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
-SDL_Thread* pictureReader = nullptr;
+bool picturesRequested = false;
+bool othersRequested = false;
+SDL_Thread* menuReader = nullptr;
+SDL_Thread* othersReader = nullptr;
+
+struct LoadRange {
+    size_t from; // in load order
+    size_t to;
+};
+LoadRange menuPictures = {0, menuPictureCount};
+LoadRange otherPictures = {menuPictureCount, std::size(pictureSlots)};
 
 // The pictures share one budget of texture pixels, so that whatever the
 // media folder holds, the pictures read ahead here and the textures made of
-// them stay within it. A stop skips the pictures not yet read.
-int readPictures(void*) {
-    int64_t pixelsLeft = startUpPicturePixels;
-    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
-        PreparedPicture picture = {nullptr, 0, 0, false};
+// them stay within it. The menu's reader is done before the other starts,
+// so they never draw on it at once. A stop skips the pictures not yet read.
+int64_t picturePixelsLeft = 0;
+
+int readPictures(void* range) {
+    const LoadRange& read = *static_cast<const LoadRange*>(range);
+    for (size_t i = read.from; i < read.to; ++i) {
+        const size_t slot = loadOrder[i];
+        PreparedPicture picture = {nullptr, 0, 0};
         if (stopSignalled == 0)
-            picture = preparePicture(mediaDir, pictureSlots[i].file, pixelsLeft);
+            picture = preparePicture(mediaDir, pictureSlots[slot].file, picturePixelsLeft);
         if (picture.image != nullptr)
-            pixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
-        preparing[i].set_value(picture);
+            picturePixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
+        preparing[slot].set_value(picture);
     }
     return 0;
 }
@@ -154,10 +199,10 @@ int decodeEffects(void*) {
 }
 
 // Runs `work` on an SDL thread, or here and now when no thread can be had.
-SDL_Thread* startHelper(int (*work)(void*)) {
-    SDL_Thread* helper = SDL_CreateThread(work, nullptr);
+SDL_Thread* startHelper(int (*work)(void*), void* data = nullptr) {
+    SDL_Thread* helper = SDL_CreateThread(work, data);
     if (helper == nullptr)
-        work(nullptr);
+        work(data);
     return helper;
 }
 
@@ -166,47 +211,47 @@ void waitFor(SDL_Thread*& helper) {
         SDL_WaitThread(helper, nullptr);
     helper = nullptr;
 }
-} // namespace
 
-// Reading a picture and padding it to its texture image touches no OpenGL,
-// so a helper thread does it while this thread, which owns the OpenGL
-// context, is busy elsewhere: setting up the display at start-up, uploading
-// the picture before otherwise.
-void startReadingPictures() {
-    if (pictureReader != nullptr)
+// How far the loading has come: pictures uploaded (in load order), their
+// lines written to the log (in catalogue order, whatever the upload order),
+// and whether the sounds are still to come.
+size_t picturesUploaded = std::size(pictureSlots);
+std::array<bool, std::size(pictureSlots)> uploaded;
+std::array<bool, std::size(pictureSlots)> loaded;
+size_t picturesLogged = std::size(pictureSlots);
+bool soundsPending = false;
+SDL_Thread* effectDecoder = nullptr;
+void (*whenLoaded)() = nullptr;
+
+void uploadNextPicture() {
+    const size_t slot = loadOrder[picturesUploaded++];
+    Sprite& sprite = *pictureSlots[slot].sprite;
+    const PreparedPicture picture = prepared[slot].get();
+    // After a stop signal the game is about to end: nothing more is loaded
+    // or logged.
+    if (stopSignalled != 0) {
+        SDL_FreeSurface(picture.image);
         return;
-    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
-        preparing[i] = std::promise<PreparedPicture>();
-        prepared[i] = preparing[i].get_future();
     }
-    pictureReader = startHelper(readPictures);
+    // A fresh texture name is on no frame shown yet, and after a display
+    // rebuild the window is painted afresh anyway: no repaint is needed.
+    loaded[slot] = adoptPicture(sprite, picture);
+    if (pictureSlots[slot].shape != nullptr)
+        pictureSlots[slot].shape(sprite);
+    uploaded[slot] = true;
+    while (picturesLogged < std::size(pictureSlots) && uploaded[picturesLogged]) {
+        logPictureLoad(pictureSlots[picturesLogged].file, loaded[picturesLogged]);
+        ++picturesLogged;
+    }
 }
 
-void discardReadPictures() {
-    if (pictureReader == nullptr)
-        return;
-    for (auto& picture : prepared)
-        SDL_FreeSurface(picture.get().image);
-    waitFor(pictureReader);
-}
-
-// Each prepared picture becomes its slot's texture as soon as it is ready,
-// while a second helper decodes the effects. Music is loaded only once
-// that helper is done: SDL_mixer sets up its Ogg decoder for music and for
-// effects through the same unguarded globals. The log keeps the
-// catalogue's order. After a stop signal nothing more is loaded: the game
-// is about to end.
-void loadAllAssets() {
-    startReadingPictures();
-    SDL_Thread* effectDecoder = startHelper(decodeEffects);
-    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
-        const PreparedPicture picture = prepared[i].get();
-        if (stopSignalled == 0)
-            uploadPicture(*pictureSlots[i].sprite, pictureSlots[i].file, picture);
-        else
-            SDL_FreeSurface(picture.image);
-    }
-    waitFor(pictureReader);
+// Music is loaded only once the effects are decoded: SDL_mixer sets up its
+// Ogg decoder for music and for effects through the same unguarded globals.
+void loadSounds() {
+    soundsPending = false;
+    picturesRequested = othersRequested = false;
+    waitFor(menuReader);
+    waitFor(othersReader);
     waitFor(effectDecoder);
     for (size_t i = 0; i < std::size(musicSlots) && stopSignalled == 0; ++i)
         loadMusic(*musicSlots[i].track, mediaDir, musicSlots[i].file);
@@ -217,7 +262,6 @@ void loadAllAssets() {
             freeDecodedSound(decodedEffects[i]);
     }
     decodedEffects = {};
-    applyGeometry();
 #if defined(__GLIBC__)
     // Reading the pictures goes through tens of megabytes of large buffers.
     // Once one such block has been freed, glibc serves blocks of that size
@@ -227,4 +271,72 @@ void loadAllAssets() {
     // larger. Everything is loaded now: hand the free pages back.
     malloc_trim(0);
 #endif
+    if (whenLoaded != nullptr)
+        whenLoaded();
+}
+} // namespace
+
+// Reading a picture into its texture image touches no OpenGL, so a helper
+// thread does it while this thread, which owns the OpenGL context, is busy
+// elsewhere: setting up the display at start-up, uploading the picture
+// before otherwise.
+void startReadingPictures() {
+    if (picturesRequested)
+        return;
+    picturesRequested = true;
+    picturePixelsLeft = startUpPicturePixels;
+    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
+        preparing[i] = std::promise<PreparedPicture>();
+        prepared[i] = preparing[i].get_future();
+    }
+    menuReader = startHelper(readPictures, &menuPictures);
+}
+
+void discardReadPictures() {
+    if (!picturesRequested)
+        return;
+    for (size_t i = menuPictures.from; i < menuPictures.to; ++i)
+        SDL_FreeSurface(prepared[loadOrder[i]].get().image);
+    waitFor(menuReader);
+    picturesRequested = false;
+}
+
+void startLoadingAssets(void (*afterLoading)()) {
+    finishLoadingAssets();
+    startReadingPictures();
+    picturesUploaded = 0;
+    picturesLogged = 0;
+    uploaded = {};
+    soundsPending = true;
+    whenLoaded = afterLoading;
+    while (picturesUploaded < menuPictureCount)
+        uploadNextPicture();
+}
+
+// From the first step on, helpers read the other pictures and decode the
+// effects while the pictures are uploaded here; the sounds come last.
+bool loadNextAsset() {
+    if (soundsPending && !othersRequested) {
+        othersRequested = true;
+        othersReader = startHelper(readPictures, &otherPictures);
+        effectDecoder = startHelper(decodeEffects);
+    }
+    if (picturesUploaded < std::size(pictureSlots)) {
+        uploadNextPicture();
+        return true;
+    }
+    if (!soundsPending)
+        return false;
+    loadSounds();
+    return true;
+}
+
+void finishLoadingAssets() {
+    while (loadNextAsset())
+        continue;
+}
+
+void loadAllAssets() {
+    startLoadingAssets(nullptr);
+    finishLoadingAssets();
 }

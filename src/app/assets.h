@@ -52,6 +52,9 @@ const char* const gameOverTuneFile = "gameover.ogg";
 struct PictureSlot {
     Sprite* sprite;
     const char* file;
+    // Gives a sheet or dialog the frame size and place the screens rely on,
+    // after every load; null for a picture drawn whole where it is put.
+    void (*shape)(Sprite& sprite);
 };
 struct MusicSlot {
     MusicTrack* track;
@@ -69,14 +72,26 @@ extern const MusicSlot musicSlots[musicSlotCount];
 extern const EffectSlot effectSlots[effectSlotCount];
 
 // Starts reading the catalogue's pictures from the media folder on a helper
-// thread; loadAllAssets, which must follow, uploads them. Without it,
-// loadAllAssets starts the reading itself.
+// thread, for the loading below, which starts the reading itself when this
+// did not. For start-up, where the display takes long to set up.
 void startReadingPictures();
 // Waits for the pictures startReadingPictures reads and frees them unused,
 // for a start-up that cannot go on.
 void discardReadPictures();
 
+// Loads the pictures the menu shows (the backdrop and both strips) and
+// leaves the rest of the catalogue to loadNextAsset, so that the menu can
+// be shown first. The log lists the assets in catalogue order all the
+// same. `afterLoading`, when not null, runs once everything is loaded.
+void startLoadingAssets(void (*afterLoading)());
+// Loads one more asset, the next picture or, last, the music and effects;
+// false when nothing is left to load.
+bool loadNextAsset();
+// Loads whatever is left. Every screen but the menu needs assets beyond
+// the menu's: the menu calls it before it acts on a click.
+void finishLoadingAssets();
+
 // Loads every slot from the media folder, then gives the sheets and dialogs
-// the frame sizes and positions the screens rely on. Runs at start-up and
-// after every display rebuild, which discards all textures.
+// the frame sizes and positions the screens rely on. Runs after every
+// display rebuild, which discards all textures.
 void loadAllAssets();

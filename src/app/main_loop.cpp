@@ -44,6 +44,10 @@ void catchStopSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+void startMenuTune() {
+    playMusic(menuMusic);
+}
 } // namespace
 
 bool startUp(const char* programPath) {
@@ -70,11 +74,14 @@ bool startUp(const char* programPath) {
         discardReadPictures();
         return false;
     }
-    openAudio();
-    loadAllAssets();
     screen = menuScreen;
     overlay = noOverlay;
-    playMusic(menuMusic);
+    // The menu goes up as soon as its own pictures are in; the mixer opens
+    // after it, and the rest of the assets load a step a tick.
+    startLoadingAssets(startMenuTune);
+    drawMenuBackdrop();
+    presentFrame();
+    openAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
@@ -94,7 +101,8 @@ void runTick() {
         fadeAlpha += fadeStep;
         runOptionsScreen(fadeAlpha);
     }
-    presentFrame(SDL_GetTicks());
+    presentFrame();
+    loadNextAsset();
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();
 }
@@ -122,6 +130,9 @@ int runKalmora(int argc, char** argv) {
     const bool started = startUp(executable.c_str());
     if (started)
         runMainLoop();
+    // The log lists every asset, however soon the player leaves.
+    if (started && displayUsable())
+        finishLoadingAssets();
     // A display lost in a rebuild ends the game as one never had does.
     const int status = started && displayUsable() ? 0 : 1;
     shutDown();

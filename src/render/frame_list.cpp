@@ -55,7 +55,6 @@ void copyFrame(FrameList& to, const FrameList& from) {
     std::memcpy(to.draws, from.draws, drawBytes(from.count));
 }
 
-bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid,
-                uint32_t msSinceShown) {
-    return windowInvalid || msSinceShown >= safetyRepaintMs || !sameFrame(described, shown);
+bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid) {
+    return windowInvalid || !sameFrame(described, shown);
 }

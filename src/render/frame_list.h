@@ -64,10 +64,6 @@ inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
     return a.texture == b.texture && a.style == b.style && b.angle == 0.0f;
 }
 
-// The window is repainted at least this often, whatever it may have lost.
-const uint32_t safetyRepaintMs = 500;
-
 // Whether a tick must paint and swap: the frame differs from the one shown,
-// the window lost what it showed, or the last paint is old enough.
-bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid,
-                uint32_t msSinceShown);
+// or the window lost what it showed.
+bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid);

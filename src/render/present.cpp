@@ -1,7 +1,5 @@
 #include "render/present.h"
 
-#include <cstring>
-
 #include "SDL.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
@@ -12,11 +10,7 @@ namespace {
 FrameList frames[2];
 FrameList& shownFrame = frames[1];
 bool windowInvalid = true;
-uint32_t shownAt = 0;
 unsigned shownGeneration = 0;
-
-// Every sprite lies on this plane of the projection set by the display.
-const float planeZ = -1.81f;
 
 // Window pixels to the plane: pixel (px, py) is plane point
 // (-1 + 2px/W, 0.75 - 2py/W) with W the window width on both axes, so a
@@ -57,8 +51,8 @@ void applyState(GlState& state, const FrameList& frame, const SpriteDraw& draw, 
     }
 }
 
-// One quad by its own calls: translated to its bottom-left corner and turned
-// about it.
+// A turned quad by its own calls: translated to its bottom-left corner and
+// turned about it.
 void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
     const float width = draw.width * scale.unit;
     const float height = draw.height * scale.unit;
@@ -67,30 +61,21 @@ void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
     glRotatef(draw.angle, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(draw.texLeft, draw.texTop);
-    glVertex3f(0.0f, height, planeZ);
+    glVertex3f(0.0f, height, spritePlaneZ);
     glTexCoord2f(draw.texLeft, draw.texBottom);
-    glVertex3f(0.0f, 0.0f, planeZ);
+    glVertex3f(0.0f, 0.0f, spritePlaneZ);
     glTexCoord2f(draw.texRight, draw.texBottom);
-    glVertex3f(width, 0.0f, planeZ);
+    glVertex3f(width, 0.0f, spritePlaneZ);
     glTexCoord2f(draw.texRight, draw.texTop);
-    glVertex3f(width, height, planeZ);
+    glVertex3f(width, height, spritePlaneZ);
     glEnd();
-}
-
-void paintPerSprite(const FrameList& frame) {
-    const PixelScale scale = pixelScale();
-    GlState state = {0, -1, -1};
-    for (int i = 0; i < frame.count; ++i) {
-        const SpriteDraw& draw = frame.draws[i];
-        applyState(state, frame, draw, frame.styles[draw.style].blend != 0);
-        paintOne(draw, scale);
-    }
 }
 
 // Batches go out already projected, in clip coordinates: OpenGL multiplies
 // a quad's translation into the projection and adds each corner's product
 // to it, rounding to float at each step; the same steps here give the very
-// same coordinates, so both paths cover and sample the same pixels. The
+// same coordinates, so a quad in a batch covers and samples the pixels it
+// would drawn by its own calls, translated and turned. The
 // matrix a batch is drawn with passes x and y through and supplies the
 // plane's z and w, which are the same for every corner.
 struct Projection {
@@ -105,8 +90,8 @@ Projection readProjection() {
     Projection projection = {m[0], m[5], {}};
     GLfloat* batch = projection.batchMatrix;
     batch[0] = batch[5] = 1.0f;
-    batch[14] = m[10] * planeZ + m[14];
-    batch[15] = -planeZ;
+    batch[14] = m[10] * spritePlaneZ + m[14];
+    batch[15] = -spritePlaneZ;
     return projection;
 }
 
@@ -133,31 +118,6 @@ void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale,
     out[3] = {draw.texRight, draw.texTop, right, top};
 }
 
-// The quad each slot of `vertices` was last filled from, and the scale and
-// projection it was filled under. Most painted frames repeat most quads of
-// the last one at the same places in the list (the board stays while the
-// cursor moves), and a slot whose quad is unchanged already holds its
-// corners. A slot of zeros never matches: no quad is recorded without a
-// texture.
-SpriteDraw filledFrom[frameListCapacity];
-float filledUnder[4];
-
-void forgetFilledCornersIfMoved(const PixelScale& scale, const Projection& projection) {
-    const float under[4] = {scale.unit, scale.top, projection.scaleX, projection.scaleY};
-    if (std::memcmp(under, filledUnder, sizeof under) == 0)
-        return;
-    std::memset(filledFrom, 0, sizeof filledFrom);
-    std::memcpy(filledUnder, under, sizeof under);
-}
-
-void fillCorners(int slot, const SpriteDraw& draw, const PixelScale& scale,
-                 const Projection& projection) {
-    if (std::memcmp(&filledFrom[slot], &draw, sizeof draw) == 0)
-        return;
-    putQuad(vertices + 4 * slot, draw, scale, projection);
-    filledFrom[slot] = draw;
-}
-
 void useBatchMatrices(const Projection& projection) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -172,21 +132,10 @@ void restoreProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// The backdrop laid first on the cleared window covers it all: without
-// blending it gives the same pixels.
-bool blends(const FrameList& frame, int i) {
-    const SpriteDraw& draw = frame.draws[i];
-    const DrawStyle& style = frame.styles[draw.style];
-    if (i == 0 && style.alpha >= 1.0f && showsOpaqueBackdrop(draw))
-        return false;
-    return style.blend != 0;
-}
-
 void paintBatched(const FrameList& frame) {
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
     GlState state = {0, -1, -1};
-    forgetFilledCornersIfMoved(scale, projection);
     useBatchMatrices(projection);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -195,8 +144,7 @@ void paintBatched(const FrameList& frame) {
     int i = 0;
     while (i < frame.count) {
         const SpriteDraw& first = frame.draws[i];
-        const bool blend = blends(frame, i);
-        applyState(state, frame, first, blend);
+        applyState(state, frame, first, frame.styles[first.style].blend != 0);
         if (first.angle != 0.0f) {
             restoreProjection();
             paintOne(first, scale);
@@ -204,16 +152,12 @@ void paintBatched(const FrameList& frame) {
             ++i;
             continue;
         }
-        // The backdrop drawn without blending goes by itself.
-        const bool joins = blend == (frame.styles[first.style].blend != 0);
+        putQuad(vertices + 4 * i, first, scale, projection);
         int end = i + 1;
-        if (joins)
-            while (end < frame.count && sameBatch(first, frame.draws[end]))
-                ++end;
-        // Found first and filled after: a loop that only fills keeps the
-        // projection in registers instead of reloading it around each test.
-        for (int k = i; k < end; ++k)
-            fillCorners(k, frame.draws[k], scale, projection);
+        while (end < frame.count && sameBatch(first, frame.draws[end])) {
+            putQuad(vertices + 4 * end, frame.draws[end], scale, projection);
+            ++end;
+        }
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }
@@ -224,7 +168,6 @@ void paintBatched(const FrameList& frame) {
 } // namespace
 
 FrameList* describedFrame = &frames[0];
-bool perSpriteDrawing = false;
 
 void startFrame() {
     clearFrameList(*describedFrame);
@@ -241,13 +184,10 @@ void invalidateWindow() {
 void paintFrame() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (perSpriteDrawing)
-        paintPerSprite(*describedFrame);
-    else
-        paintBatched(*describedFrame);
+    paintBatched(*describedFrame);
 }
 
-bool presentFrame(uint32_t now) {
+bool presentFrame() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
     if (!displayUsable())
@@ -262,12 +202,11 @@ bool presentFrame(uint32_t now) {
         shownGeneration = displayGeneration;
         windowInvalid = true;
     }
-    if (!presentDue(*describedFrame, shownFrame, windowInvalid, now - shownAt))
+    if (!presentDue(*describedFrame, shownFrame, windowInvalid))
         return false;
     paintFrame();
     SDL_GL_SwapBuffers();
     copyFrame(shownFrame, *describedFrame);
     windowInvalid = false;
-    shownAt = now;
     return true;
 }

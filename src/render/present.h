@@ -9,9 +9,8 @@
 
 extern FrameList* describedFrame; // where drawSprite records its quads
 
-// Paints each quad by its own OpenGL calls instead of in batches; the two
-// give the same pixels, which the tests compare.
-extern bool perSpriteDrawing;
+// Every sprite lies on this plane of the projection set by the display.
+const float spritePlaneZ = -1.81f;
 
 // A new, empty frame: blending on, colour opaque white.
 void startFrame();
@@ -26,5 +25,5 @@ void invalidateWindow();
 void paintFrame();
 // Paints and swaps the described frame unless the window already shows
 // it; paints nothing while the window is iconified or has no video surface.
-// `now` is SDL milliseconds. True when it painted and swapped.
-bool presentFrame(uint32_t now);
+// True when it painted and swapped.
+bool presentFrame();

@@ -18,6 +18,8 @@
 #include "support/paths.h"
 #include "support/regular_file.h"
 
+bool padTextures = false;
+
 namespace {
 // Texture names made under the current OpenGL context, each with the sprite
 // that holds it. A reload may delete its old texture only when it is listed
@@ -27,11 +29,6 @@ namespace {
 struct LiveTexture {
     GLuint name;
     const Sprite* owner;
-    bool opaque; // every pixel of the picture has full alpha
-    int width;   // of the picture
-    int height;
-    float right; // texture coordinates of its right and bottom edges
-    float bottom;
 };
 std::vector<LiveTexture> liveTextures;
 unsigned liveTexturesGeneration = 0;
@@ -54,31 +51,72 @@ void releaseTexture(const Sprite& sprite) {
     liveTextures.erase(found);
 }
 
-// The new texture's name, or 0 when OpenGL refuses the image: larger than
-// its textures may be, or no memory for it.
-GLuint uploadTexture(SDL_Surface* image) {
+// Whether the current context takes textures of any size: OpenGL 2.0 and
+// the extension both do. Asked once per context.
+bool takesAnyTextureSize() {
+    static unsigned askedIn = 0;
+    static bool anySize = false;
+    if (askedIn != displayGeneration) {
+        askedIn = displayGeneration;
+        anySize = offersAnyTextureSize(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                       reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    }
+    return anySize && !padTextures;
+}
+
+// The picture in the top-left corner of a zeroed power-of-two image, for an
+// OpenGL that takes no other sizes; the zeros sample as its border would.
+SDL_Surface* paddedCopy(const SDL_Surface& picture) {
+    SDL_Surface* padded =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, nextPowerOfTwo(picture.w), nextPowerOfTwo(picture.h),
+                             32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (padded == nullptr)
+        return nullptr;
+    const size_t rowBytes = static_cast<size_t>(picture.w) * 4;
+    for (int row = 0; row < picture.h; ++row)
+        std::memcpy(static_cast<Uint8*>(padded->pixels) + row * padded->pitch,
+                    static_cast<const Uint8*>(picture.pixels) + row * picture.pitch, rowBytes);
+    return padded;
+}
+
+struct Texture {
+    GLuint name; // 0 when OpenGL refused the image: larger than its
+                 // textures may be, or no memory for it
+    int width;   // padding included
+    int height;
+};
+
+Texture uploadTexture(const SDL_Surface& picture) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (!paddedPictureFits(image->w, image->h, largest))
-        return 0;
+    if (!paddedPictureFits(picture.w, picture.h, largest))
+        return {0, 0, 0};
+    const bool anySize = takesAnyTextureSize();
+    SDL_Surface* padded = anySize ? nullptr : paddedCopy(picture);
+    if (!anySize && padded == nullptr)
+        return {0, 0, 0};
+    const SDL_Surface& image = anySize ? picture : *padded;
     // An error left over from an earlier call would be taken for this one's.
     while (glGetError() != GL_NO_ERROR)
         continue;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->w, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels);
+    const Texture made = {name, image.w, image.h};
+    SDL_FreeSurface(padded);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        return 0;
+        return {0, 0, 0};
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    return name;
+    return made;
 }
+
 // Every JPEG decodes to 24-bit pixels in the order red, green, blue, and
 // SDL 1.2 has no fast blitter from 24 bits: its generic one spends longer
 // on an 800 by 600 picture than decoding it did. Copying the bytes with
@@ -136,15 +174,14 @@ SDL_Surface* readPicture(const std::string& path, int64_t pixelsAllowed) {
 PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed) {
     SDL_Surface* picture = readPicture(filePath(folder, file), pixelsAllowed);
     if (picture == nullptr)
-        return {nullptr, 0, 0, false};
+        return {nullptr, 0, 0};
     // With blending on, a blit would mix the picture into the zeroed target
     // instead of copying its alpha values.
     if (picture->flags & SDL_SRCALPHA)
         SDL_SetAlpha(picture, 0, 0);
     // Bytes of a pixel lie in memory as red, green, blue, alpha.
-    SDL_Surface* image =
-        SDL_CreateRGBSurface(SDL_HWSURFACE, nextPowerOfTwo(picture->w), nextPowerOfTwo(picture->h),
-                             32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_HWSURFACE, picture->w, picture->h, 32, 0x000000FF,
+                                              0x0000FF00, 0x00FF0000, 0xFF000000);
     if (image != nullptr) {
         // A colour key (an RGB PNG with a transparent colour) needs the
         // blit, which turns the keyed colour transparent.
@@ -157,66 +194,50 @@ PreparedPicture preparePicture(const std::string& folder, const char* file, int6
             SDL_UpperBlit(picture, &whole, image, &origin);
         }
     }
-    // Packed pixels are copied with full alpha; a colour-keyed picture is not
-    // taken for opaque.
-    const bool opaque = isPackedRgb(*picture->format) && (picture->flags & SDL_SRCCOLORKEY) == 0;
-    const PreparedPicture prepared = {image, picture->w, picture->h, opaque};
+    const PreparedPicture prepared = {image, picture->w, picture->h};
     SDL_FreeSurface(picture);
     return prepared;
 }
 
-int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
+bool adoptPicture(Sprite& sprite, PreparedPicture picture) {
     forgetStaleTextures();
-    const GLuint name = picture.image != nullptr ? uploadTexture(picture.image) : 0;
-    if (name == 0) {
-        SDL_FreeSurface(picture.image);
-        logStream << "Texture " << file << " ERROR\n";
-        return 1;
-    }
+    const Texture texture = picture.image != nullptr ? uploadTexture(*picture.image) : Texture{};
+    SDL_FreeSurface(picture.image);
+    if (texture.name == 0)
+        return false;
     releaseTexture(sprite);
-    liveTextures.push_back(
-        {name, &sprite, picture.opaque, picture.width, picture.height,
-         static_cast<float>(picture.width) / static_cast<float>(picture.image->w),
-         static_cast<float>(picture.height) / static_cast<float>(picture.image->h)});
-    invalidateWindow();
-    logStream << "Texture " << file << " loading ok\n";
+    const float right = static_cast<float>(picture.width) / static_cast<float>(texture.width);
+    const float bottom = static_cast<float>(picture.height) / static_cast<float>(texture.height);
+    liveTextures.push_back({texture.name, &sprite});
 
     sprite.imageWidth = picture.width;
     sprite.imageHeight = picture.height;
-    sprite.textureWidth = picture.image->w;
-    sprite.textureHeight = picture.image->h;
-    sprite.textureId = name;
-    SDL_FreeSurface(picture.image);
-
+    sprite.textureWidth = texture.width;
+    sprite.textureHeight = texture.height;
+    sprite.textureId = texture.name;
     resetFrame(sprite);
     sprite.texLeft = 0;
-    sprite.texRight =
-        static_cast<float>(sprite.imageWidth) / static_cast<float>(sprite.textureWidth);
+    sprite.texRight = right;
     sprite.texTop = 0;
-    sprite.texBottom =
-        static_cast<float>(sprite.imageHeight) / static_cast<float>(sprite.textureHeight);
-    return 0;
+    sprite.texBottom = bottom;
+    return true;
+}
+
+void logPictureLoad(const char* file, bool loaded) {
+    logStream << "Texture " << file << (loaded ? " loading ok\n" : " ERROR\n");
+}
+
+int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture) {
+    const bool loaded = adoptPicture(sprite, picture);
+    // The new texture may have the name of one the window shows.
+    if (loaded)
+        invalidateWindow();
+    logPictureLoad(file, loaded);
+    return loaded ? 0 : 1;
 }
 
 int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
     return uploadPicture(sprite, file, preparePicture(folder, file, largestPicturePixels));
-}
-
-// Sampled at this one size over the whole window, an opaque picture gives
-// every pixel full alpha: the projection's slack moves the sample points
-// of the edge pixels inwards, never into the transparent padding.
-bool showsOpaqueBackdrop(const SpriteDraw& draw) {
-    if (draw.angle != 0.0f || draw.x != 0.0f || draw.y != 0.0f || draw.texLeft != 0.0f ||
-        draw.texTop != 0.0f)
-        return false;
-    forgetStaleTextures();
-    for (const LiveTexture& live : liveTextures)
-        if (live.name == draw.texture)
-            return live.opaque && live.width == screenWidth && live.height == screenHeight &&
-                   draw.width == static_cast<float>(live.width) &&
-                   draw.height == static_cast<float>(live.height) && draw.texRight == live.right &&
-                   draw.texBottom == live.bottom;
-    return false;
 }
 
 // The fields from texLeft to drawHeight are those of a SpriteDraw from

@@ -29,28 +29,34 @@ struct Sprite {
     uint8_t mirrorX; // only the value 1 mirrors
     uint8_t mirrorY;
     FrameRect frame;
-    int32_t textureWidth; // powers of two at or above the image size
+    int32_t textureWidth; // the image size, or powers of two above it on an old OpenGL
     int32_t textureHeight;
     float angle; // degrees, counter-clockwise on screen, about the bottom-left corner
 };
 
-// A picture read from folder + file and copied into the top-left corner of a
-// zeroed power-of-two RGBA image, ready for OpenGL; image is null when the
-// file could not be read, is no regular file, holds anything but a PNG or
-// JPEG picture, or a picture whose texture would be larger than the limits
-// of render/texture_size.h or than `pixelsAllowed`. Touches no OpenGL, so it
-// can be made on another thread while this one uploads the picture before
-// it.
+// A picture read from folder + file as an RGBA image, ready for OpenGL;
+// image is null when the file could not be read, is no regular file, holds
+// anything but a PNG or JPEG picture, or a picture whose texture would be
+// larger than the limits of render/texture_size.h or than `pixelsAllowed`.
+// Touches no OpenGL, so it can be made on another thread while this one
+// uploads the picture before it.
 struct PreparedPicture {
     SDL_Surface* image;
     int width; // of the picture itself
     int height;
-    bool opaque; // no pixel of it lets anything beneath show through
 };
 PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed);
 // Makes the prepared picture the sprite's new texture and frees the image,
 // with the log line and results of loadSprite.
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
+// uploadPicture without its log line and without asking for a repaint, for
+// a loader that logs in another order than it uploads; true when loaded.
+bool adoptPicture(Sprite& sprite, PreparedPicture picture);
+void logPictureLoad(const char* file, bool loaded);
+
+// Pads every new texture to powers of two, as an OpenGL that takes no other
+// sizes needs; tests set it to compare both kinds of texture.
+extern bool padTextures;
 
 // Loads baseDir + folder + file into a new texture and resets the record to
 // show the whole picture at (0, 0). 0 on success; 1, with the record left
@@ -62,11 +68,6 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 void drawSprite(const Sprite& sprite);
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
 void drawFrame(Sprite& sprite, int n);
-
-struct SpriteDraw;
-// Whether the quad fills the window with an opaque picture at its own size,
-// so that laid on the cleared window it needs no blending.
-bool showsOpaqueBackdrop(const SpriteDraw& draw);
 
 // Pure record arithmetic, usable without a window.
 void resetFrame(Sprite& sprite);

@@ -24,3 +24,8 @@ int64_t paddedPixels(int width, int height);
 // True when a picture of this size, padded to powers of two, fits within
 // `limit` on both sides.
 bool paddedPictureFits(int width, int height, int limit);
+
+// Whether an OpenGL of this version and extension string takes textures of
+// any size (2.0 and later, or GL_ARB_texture_non_power_of_two). Null
+// strings, as without a context, take none.
+bool offersAnyTextureSize(const char* version, const char* extensions);

@@ -16,6 +16,7 @@
 #include "app/frame.h"
 #include "app/main_loop.h"
 #include "close_mixer.h"
+#include "events.h"
 #include "media_manifest.h"
 #include "program_state.h"
 #include "render/display.h"
@@ -79,8 +80,11 @@ std::string loadedLines() {
 }
 
 // The catalogue's geometry. `whole` stands for the loaded picture's own
-// width or height, which the catalogue leaves as loadSprite set it.
+// width or height, which the catalogue leaves as loadSprite set it;
+// `byTheMenu` for the height of the menu strips, which the menu moves from
+// item to item.
 const int whole = -1;
+const float byTheMenu = -2;
 struct Geometry {
     Sprite* sprite;
     const char* name;
@@ -93,8 +97,8 @@ const Geometry geometry[] = {
     {&blockSprite, "block", 40, 40, 40, 40, 0, 0},
     {&cursorSprite, "cursor", 40, 40, 40, 40, 0, 0},
     {&digitSprite, "digit", 32, 32, 32, 32, 0, 0},
-    {&menuSprite, "menu", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
-    {&menuLitSprite, "menuLit", whole, menuItemHeight, whole, menuItemHeight, menuLeft, 0},
+    {&menuSprite, "menu", whole, menuItemHeight, whole, menuItemHeight, menuLeft, byTheMenu},
+    {&menuLitSprite, "menuLit", whole, menuItemHeight, whole, menuItemHeight, menuLeft, byTheMenu},
     {&introSprite, "intro", whole, whole, whole, whole, 0, 0},
     {&creditsSprite, "credits", whole, whole, whole, whole, 0, 0},
     {&gameOverSprite, "gameOver", whole, whole, whole, whole, 0, 0},
@@ -121,7 +125,9 @@ void expectCatalogueGeometry() {
         EXPECT_EQ(s.drawWidth, g.width == whole ? s.imageWidth : g.width) << g.name;
         EXPECT_EQ(s.drawHeight, g.height == whole ? s.imageHeight : g.height) << g.name;
         EXPECT_EQ(s.x, g.x) << g.name;
-        EXPECT_EQ(s.y, g.y) << g.name;
+        if (g.y != byTheMenu) {
+            EXPECT_EQ(s.y, g.y) << g.name;
+        }
         if (s.textureWidth > 0) {
             EXPECT_FLOAT_EQ(s.texLeft, 0.0f) << g.name;
             EXPECT_FLOAT_EQ(s.texRight, static_cast<float>(width) / s.textureWidth) << g.name;
@@ -166,6 +172,7 @@ std::string startUpIn(const TempFolder& folder) {
     logStream.close();
     logStream.clear();
     startUp((folder.path + "kalmora").c_str());
+    finishLoadingAssets(); // what the first ticks do
     logStream.flush();
     return readFile(folder.file("log.txt"));
 }
@@ -311,7 +318,8 @@ TEST(StartUp, TheBuiltMediaAllLoad) {
     TempFolder folder;
     fs::create_directory_symlink(builtMediaDir(), folder.path + "media");
     EXPECT_EQ(startUpIn(folder), displayLines + loadedLines());
-    expectCatalogueGeometry();
+    // The frame sizes (the first frame has already walked the menu strips
+    // down their items).
     // The manifest's sizes are the real pictures', and its frame sizes the
     // frames the catalogue cuts from them.
     for (const PictureSlot& slot : pictureSlots) {
@@ -329,6 +337,50 @@ TEST(StartUp, TheBuiltMediaAllLoad) {
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     for (int tick = 0; tick < 5; ++tick)
         runTick();
+    closeEverything();
+}
+
+// The menu goes up with only its own pictures in; the rest come a step a
+// tick, and a click on an item before they are all in waits for them, so
+// the next screen never lacks a picture or the click its sound.
+TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
+    if (builtMediaDir().empty() || !fs::is_directory(builtMediaDir()))
+        GTEST_SKIP() << "this build made no media folder";
+    TempFolder folder;
+    fs::create_directory_symlink(builtMediaDir(), folder.path + "media");
+    resetProgramState();
+    clearSlots();
+    logStream.close();
+    logStream.clear();
+    ASSERT_TRUE(startUp((folder.path + "kalmora").c_str()));
+    for (const PictureSlot& slot : pictureSlots) {
+        const bool onMenu = slot.sprite == &introSprite || slot.sprite == &menuSprite ||
+                            slot.sprite == &menuLitSprite;
+        EXPECT_EQ(slot.sprite->textureId != 0, onMenu) << slot.file;
+    }
+    EXPECT_EQ(menuSound.handle, nullptr);
+    // The pictures' lines wait for the catalogue's first, the background.
+    logStream.flush();
+    EXPECT_EQ(readFile(folder.file("log.txt")), displayLines);
+
+    // What the window system queued so far would take ticks of its own.
+    for (SDL_Event dropped; SDL_PollEvent(&dropped) == 1;)
+        continue;
+    pushMotion(menuLeft + menuWidth / 2, menuTop + menuItemHeight / 2); // over New game
+    runTick();
+    ASSERT_EQ(fullscreenSprite.textureId, 0u) << "loaded before the click";
+    pushPress(menuLeft + menuWidth / 2, menuTop + menuItemHeight / 2);
+    runTick();
+    EXPECT_EQ(screen, gameScreen);
+    for (const PictureSlot& slot : pictureSlots)
+        EXPECT_NE(slot.sprite->textureId, 0u) << slot.file;
+    EXPECT_NE(menuSound.handle, nullptr);
+    EXPECT_NE(gameMusic.handle, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    logStream.flush();
+    // New game loads the first band's background again, as it always does.
+    EXPECT_EQ(readFile(folder.file("log.txt")),
+              displayLines + loadedLines() + "Texture " + bandBackgroundFiles[1] + " loading ok\n");
     closeEverything();
 }
 } // namespace

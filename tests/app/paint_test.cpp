@@ -1,16 +1,23 @@
 // Every screen and dialog painted by the batched path and by drawing each
 // quad with its own calls: the player must not see the difference in a
-// single pixel.
+// single pixel. Textures at the pictures' own sizes and padded ones sample
+// the same texels; only the rasteriser's rounding of where between two
+// texels a pixel falls may differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "reference_painter.h"
 #include "render/present.h"
+#include "render/sprite.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -53,10 +60,7 @@ void options(int pointerX, int pointerY, float alpha) {
 }
 
 Picture paintedBy(bool perSprite) {
-    perSpriteDrawing = perSprite;
-    Picture shown = readWindow(0, 0, 800, 600);
-    perSpriteDrawing = false;
-    return shown;
+    return readWindow(0, 0, 800, 600, perSprite ? paintQuadByQuad : paintFrame);
 }
 
 int differingPixels(const Picture& a, const Picture& b) {
@@ -65,6 +69,16 @@ int differingPixels(const Picture& a, const Picture& b) {
         if (std::memcmp(&a.pixels[i], &b.pixels[i], sizeof(Rgba)) != 0)
             ++count;
     return count;
+}
+
+// The largest difference of one colour channel between the two pictures.
+int largestChannelDifference(const Picture& a, const Picture& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        for (int d : {a.pixels[i].r - b.pixels[i].r, a.pixels[i].g - b.pixels[i].g,
+                      a.pixels[i].b - b.pixels[i].b})
+            largest = std::max(largest, std::abs(d));
+    return largest;
 }
 
 int pixelsUnlike(const Picture& picture, Rgba colour) {
@@ -77,37 +91,57 @@ int pixelsUnlike(const Picture& picture, Rgba colour) {
 
 using PaintTest = ScreenTest;
 
-TEST_F(PaintTest, BatchesPaintEveryScreenExactlyAsQuadByQuad) {
-    SKIP_WITHOUT_MEDIA();
-    const Shot shots[] = {
-        {"menu, New game lit", [] { mouseX = 400, mouseY = 285, runMenuScreen(); }},
-        {"menu, Exit lit", [] { mouseX = 400, mouseY = 485, runMenuScreen(); }},
-        {"full board, cursor cross", [] { game(noOverlay, 300, 300, 0.0f); }},
-        {"full board, cursor at a corner, last frame", [] { game(noOverlay, 100, 60, 3.9f); }},
-        {"level solved banner", [] { game(levelSolvedBanner, 400, 300, 0.0f); }},
-        {"quit dialog, Yes lit", [] { game(quitQuestion, 340, 316, 0.0f); }},
-        {"quit dialog, No lit", [] { game(quitQuestion, 460, 316, 0.0f); }},
-        {"options half faded in", [] { options(10, 10, 0.5f); }},
-        {"options, level down lit", [] { options(362, 271, 1.0f); }},
-        {"options, level up lit", [] { options(492, 271, 1.0f); }},
-        {"options, lives down lit", [] { options(362, 371, 1.0f); }},
-        {"options, lives up lit", [] { options(492, 371, 1.02f); }},
-        {"credits half faded in", [] { runCreditsScreen(0.5f); }},
-        {"credits", [] { runCreditsScreen(1.0f); }},
-        {"instructions",
-         [] {
-             loadSprite(creditsSprite, mediaDir, instructionsFile);
-             runCreditsScreen(1.0f);
-         }},
-        {"game over", [] { runGameOverScreen(); }},
-    };
+const Shot shots[] = {
+    {"menu, New game lit", [] { mouseX = 400, mouseY = 285, runMenuScreen(); }},
+    {"menu, Exit lit", [] { mouseX = 400, mouseY = 485, runMenuScreen(); }},
+    {"full board, cursor cross", [] { game(noOverlay, 300, 300, 0.0f); }},
+    {"full board, cursor at a corner, last frame", [] { game(noOverlay, 100, 60, 3.9f); }},
+    {"level solved banner", [] { game(levelSolvedBanner, 400, 300, 0.0f); }},
+    {"quit dialog, Yes lit", [] { game(quitQuestion, 340, 316, 0.0f); }},
+    {"quit dialog, No lit", [] { game(quitQuestion, 460, 316, 0.0f); }},
+    {"options half faded in", [] { options(10, 10, 0.5f); }},
+    {"options, level down lit", [] { options(362, 271, 1.0f); }},
+    {"options, level up lit", [] { options(492, 271, 1.0f); }},
+    {"options, lives down lit", [] { options(362, 371, 1.0f); }},
+    {"options, lives up lit", [] { options(492, 371, 1.02f); }},
+    {"credits half faded in", [] { runCreditsScreen(0.5f); }},
+    {"credits", [] { runCreditsScreen(1.0f); }},
+    {"instructions",
+     [] {
+         loadSprite(creditsSprite, mediaDir, instructionsFile);
+         runCreditsScreen(1.0f);
+     }},
+    {"game over", [] { runGameOverScreen(); }},
+};
+
+// Every shot, batched, once held to the same shot painted quad by quad.
+std::vector<Picture> paintEveryShot() {
+    std::vector<Picture> painted;
     for (const Shot& shot : shots) {
         shot.describe();
-        const Picture batched = paintedBy(false);
+        painted.push_back(paintedBy(false));
         const Picture perSprite = paintedBy(true);
-        EXPECT_EQ(differingPixels(batched, perSprite), 0) << shot.name;
+        EXPECT_EQ(differingPixels(painted.back(), perSprite), 0) << shot.name;
         // Pictures were painted at all: two empty frames would match too.
-        EXPECT_GT(pixelsUnlike(batched, batched.at(400, 300)), 100000) << shot.name;
+        EXPECT_GT(pixelsUnlike(painted.back(), painted.back().at(400, 300)), 100000) << shot.name;
+    }
+    return painted;
+}
+
+TEST_F(PaintTest, EveryScreenIsTheSameBatchedOrQuadByQuadFromOwnSizeOrPaddedTextures) {
+    SKIP_WITHOUT_MEDIA();
+    const std::vector<Picture> ownSize = paintEveryShot();
+    padTextures = true;
+    loadAllAssets();
+    const std::vector<Picture> padded = paintEveryShot();
+    padTextures = false;
+    loadAllAssets();
+    // Mesa's software rasteriser rounds a texel position to 1/256 of a
+    // texel, from a coordinate scaled by another texture size: a few pixels
+    // in a thousand come out one level of a channel apart.
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        EXPECT_LE(largestChannelDifference(ownSize[i], padded[i]), 1) << shots[i].name;
+        EXPECT_LT(differingPixels(ownSize[i], padded[i]), 800 * 600 / 200) << shots[i].name;
     }
 }
 } // namespace

@@ -25,13 +25,6 @@ void keepWindowSystemEventsOut() {
     for (Uint8 type : types)
         SDL_EventState(type, SDL_IGNORE);
 }
-
-int nextPowerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size)
-        power *= 2;
-    return power;
-}
 } // namespace
 
 int pendingEvents() {
@@ -106,13 +99,13 @@ Picture loadPicture(const std::string& file) {
     return result;
 }
 
-Picture readWindow(int x, int y, int width, int height) {
+Picture readWindow(int x, int y, int width, int height, void (*paint)()) {
     Picture result;
     result.width = width;
     result.height = height;
     result.pixels.resize(size_t(width) * size_t(height));
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
-    paintFrame();
+    paint();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, screenHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -173,7 +166,7 @@ double difference(const Picture& a, const Picture& b) {
 }
 
 Picture sheetFramePicture(const Picture& sheet, int frameWidth, int frameHeight, int n) {
-    int columns = nextPowerOfTwoAtLeast(sheet.width) / frameWidth;
+    int columns = sheet.width / frameWidth;
     if (columns == 0)
         columns = 1;
     return crop(sheet, n % columns * frameWidth, n / columns * frameHeight, frameWidth,

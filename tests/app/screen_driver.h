@@ -4,6 +4,8 @@
 // and compared with the generated pictures.
 #pragma once
 
+#include "render/present.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,15 +71,16 @@ struct Picture {
 };
 
 Picture loadPicture(const std::string& file);
-// The frame described last, painted into the back buffer to be read.
-Picture readWindow(int x, int y, int width, int height);
+// The frame described last, painted into the back buffer to be read, by
+// the game's painter or another.
+Picture readWindow(int x, int y, int width, int height, void (*paint)() = paintFrame);
 Picture crop(const Picture& picture, int x, int y, int width, int height);
 // `layer` painted over `under` by the layer's own alpha times `opacity`.
 Picture paintOver(const Picture& under, const Picture& layer, float opacity = 1.0f);
 // Mean difference per colour channel, 0..255.
 double difference(const Picture& a, const Picture& b);
 // Frame n of a sheet of equal frames, cut the way the game cuts it: row by
-// row across the texture, which is the picture padded to a power of two.
+// row across the texture, which is the picture at its own size.
 Picture sheetFramePicture(const Picture& sheet, int frameWidth, int frameHeight, int n);
 
 // Which of `looks` the window area `shown` is: the index of the nearest, or

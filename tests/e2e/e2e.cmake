@@ -12,7 +12,7 @@ endif()
 
 # The driver needs Pillow and numpy, which the system's interpreter has.
 find_program(KALMORA_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-foreach(tool Xvfb xdotool xprop xwininfo xlogo import xrandr)
+foreach(tool Xvfb xdotool xprop xwininfo xlogo import xrandr openbox)
   find_program(KALMORA_E2E_${tool} ${tool} REQUIRED)
 endforeach()
 
@@ -24,8 +24,8 @@ find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
   PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/sdl12-compat NO_DEFAULT_PATH REQUIRED)
 
 set(e2e_scenarios
-  start_up play_level lose quit_dialog options display uncover missing_media no_audio
-  junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
+  start_up play_level lose quit_dialog options display uncover uncover_managed missing_media
+  no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall
   stopped_during_start_up window_gone stopped_and_resumed two_copies)
 foreach(scenario IN LISTS e2e_scenarios)

@@ -201,10 +201,12 @@ class XServer:
         return run(["xdotool"] + [str(a) for a in args], self.env, check).stdout
 
     def shot(self):
-        """The whole screen as an RGB array, exactly as drawn. ImageMagick
+        """The game's part of the screen, at the top left, as an RGB array
+        exactly as drawn. ImageMagick
         rather than xwd: a fullscreen SDL window has a DirectColor visual,
         and with another client's window beside it xwd reads it as black."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+        data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+0+0" % (SCREEN_W, SCREEN_H),
+                               "-depth", "8", "rgb:-"], env=self.env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
                               timeout=DEADLINE).stdout
         width, height = self.size
@@ -943,6 +945,76 @@ def uncover(suite):
     expect(game.close() == 0, "the game exited with a failure status")
 
 
+# Openbox as the window manager: no frames, so the game's window stays at
+# the origin where the screen is read, and the covering window kept above
+# the game, as a window the player keeps on top would be.
+OPENBOX_RC = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <applications>
+    <application class="*"><decor>no</decor></application>
+    <application name="kalmora">
+      <position force="yes"><x>0</x><y>0</y></position>
+    </application>
+    <application class="XLogo"><layer>above</layer></application>
+  </applications>
+</openbox_config>
+"""
+
+
+def start_window_manager(suite):
+    rc = os.path.join(suite.folder, "openbox-rc.xml")
+    with open(rc, "w") as out:
+        out.write(OPENBOX_RC)
+    manager = subprocess.Popen(["openbox", "--config-file", rc], env=suite.x.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    suite.helpers.append(manager)
+    wait_for("openbox to manage the screen", lambda: "window id" in run(
+        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], suite.x.env, check=False).stdout)
+
+
+def uncover_managed(suite):
+    """Under a real window manager the game's window, iconified and
+    restored, or covered by another window while a frame changes beneath
+    and then uncovered, shows the game's current frame."""
+    # A screen larger than the game's window: openbox takes a frameless
+    # window that fills the screen for a fullscreen one and puts it above
+    # every other while focused, and the cover would not stay on top.
+    suite.x.stop()
+    suite.x = x = XServer(suite.folder, size=(SCREEN_W + 200, SCREEN_H + 100))
+    start_window_manager(suite)
+    game = suite.start("run", settings="0\n5\n0\n")
+    expect(game.geometry() == (0, 0, SCREEN_W, SCREEN_H),
+           "openbox put the window at %r" % (game.geometry(),))
+    board = new_game(suite, game).board(top=1)
+
+    window = game.find_window()
+    x.xdotool("windowminimize", window)
+    suite.see("the window iconified", lambda s: not s.on_game())
+    x.xdotool("windowactivate", window)
+    suite.see("the board again", lambda s: s.on_game() and np.array_equal(s.board(top=1), board))
+
+    cover_box = (80, 40, 250, 250)
+    shown = suite.screen().region(*cover_box)
+    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (cover_box[2:] + cover_box[:2])],
+                             env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    suite.helpers.append(cover)
+    covered = suite.see("the board covered",
+                        lambda s: difference(s.region(*cover_box), shown) > 20)
+    # Cell (7, 2), which the press changes, lies beside the cover.
+    beside = (CELL_LEFT + CELL_PITCH * 7, CELL_TOP + CELL_PITCH * 2, CELL_SIZE, CELL_SIZE)
+    game.click(*cell_centre(6, 2))
+    game.move(*PARK)
+    after = pressed(board, 6, 2, top=1)
+    suite.see("the press beside the cover, which stays on top", lambda s: difference(
+        s.region(*beside), covered.region(*beside)) > 20 and difference(
+        s.region(*cover_box), covered.region(*cover_box)) < 1)
+    cover.terminate()
+    cover.wait()
+    suite.see("the press, uncovered", lambda s: np.array_equal(s.board(top=1), after))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
 def missing_media(suite):
     """No media folder: every load fails and is logged, the game runs on."""
     game = suite.start("run", media=False)
@@ -1274,7 +1346,7 @@ def two_copies(suite):
 
 
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      uncover, missing_media, no_audio, junk_settings, motion_burst,
+                                      uncover, uncover_managed, missing_media, no_audio, junk_settings, motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,

@@ -104,25 +104,23 @@ TEST_F(TwoFrames, AFullListDropsWhatComesBeyondIt) {
     EXPECT_EQ(b.styleCount, frameStyleCapacity);
 }
 
-TEST_F(TwoFrames, ATickPresentsOnAChangeAfterALossOrAfterHalfASecond) {
+TEST_F(TwoFrames, ATickPresentsOnAChangeOrAfterALoss) {
     FrameList moved = b;
     moved.draws[2].x += 1.0f;
     struct Case {
         const FrameList& described;
         bool windowInvalid;
-        uint32_t msSinceShown;
         bool due;
     };
     const Case cases[] = {
-        {b, false, 11, false},
-        {b, false, safetyRepaintMs - 1, false},
-        {b, false, safetyRepaintMs, true},
-        {b, true, 11, true},
-        {moved, false, 11, true},
+        {b, false, false},
+        {b, true, true},
+        {moved, false, true},
+        {moved, true, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(presentDue(c.described, a, c.windowInvalid, c.msSinceShown), c.due)
-            << c.windowInvalid << " " << c.msSinceShown;
+        EXPECT_EQ(presentDue(c.described, a, c.windowInvalid), c.due)
+            << c.windowInvalid << " " << (&c.described == &b);
 }
 
 TEST(Batches, AlikeUnturnedQuadsShareABatch) {

@@ -11,6 +11,7 @@
 
 #include "SDL.h"
 #include "app/frame.h"
+#include "reference_painter.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
@@ -57,8 +58,8 @@ void SDL_GL_SwapBuffers() {
 }
 
 namespace {
-std::vector<uint8_t> paintedWindow() {
-    paintFrame();
+std::vector<uint8_t> paintedWindow(void (*paint)()) {
+    paint();
     std::vector<uint8_t> pixels(800 * 600 * 4);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -77,10 +78,7 @@ struct PresentWindow : FixtureWindow {
         describe();
         tick();
     }
-    ~PresentWindow() override {
-        readAppState = savedAppState;
-        perSpriteDrawing = false;
-    }
+    ~PresentWindow() override { readAppState = savedAppState; }
 
     // Twenty tiles of the sheet in a row, over the backdrop if asked.
     void describe(bool withBackdrop = false) {
@@ -94,22 +92,20 @@ struct PresentWindow : FixtureWindow {
         }
     }
 
-    // One tick's present, `step` milliseconds after the last.
-    Calls tick(uint32_t step = 11) {
-        now += step;
+    // One tick's present.
+    Calls tick() {
         calls = {};
-        presentFrame(now);
+        presentFrame();
         return calls;
     }
 
     Sprite sheet = {};
     Sprite backdrop = {};
-    uint32_t now = 100000;
     int (*savedAppState)() = readAppState;
 };
 
 TEST_F(PresentWindow, AnUnchangedFrameIsNeitherPaintedNorSwapped) {
-    for (int i = 0; i < 40; ++i) { // 440 ms: under the safety repaint
+    for (int i = 0; i < 100; ++i) { // over a second: no repaint comes by the clock
         describe();
         const Calls seen = tick();
         EXPECT_FALSE(seen.any()) << "tick " << i << ": " << seen.drawArrays << " batches, "
@@ -184,7 +180,6 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
         {"a display rebuild", [](PresentWindow&) { resetVideoMode("Kalmora", 0); }},
         {"a reloaded picture",
          [](PresentWindow& test) { loadSprite(test.backdrop, fixtureFolder, "size_64x64.png"); }},
-        {"half a second", [](PresentWindow& test) { test.now += safetyRepaintMs - 11; }},
     };
     for (const Case& c : cases) {
         // The X server's own events of the window, if any, are not the cause.
@@ -203,16 +198,13 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
         describe();
         EXPECT_FALSE(tick().any()) << "after " << c.cause;
     }
-    // Just under half a second still needs nothing.
-    describe();
-    EXPECT_FALSE(tick(safetyRepaintMs - 12).any());
 }
 
 TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
     readAppState = iconified;
     for (int i = 0; i < 2; ++i) {
-        describe(i == 1); // a change, and the time for a safety repaint
-        EXPECT_FALSE(tick(safetyRepaintMs).any()) << "tick " << i;
+        describe(i == 1); // and a change
+        EXPECT_FALSE(tick().any()) << "tick " << i;
     }
     readAppState = savedAppState;
     // The frame it shows when it comes back is the one it showed before,
@@ -221,36 +213,27 @@ TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
     EXPECT_EQ(tick().swaps, 1);
 }
 
-TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatchAndTheBackdropWithoutBlending) {
+TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatch) {
     describe();
     invalidateWindow();
     Calls seen = tick();
     EXPECT_EQ(seen.drawArrays, 1);
     EXPECT_EQ(seen.begins, 0);
 
-    // The opaque backdrop goes alone, then the tiles.
+    // The backdrop, of another texture, goes alone, then the tiles.
     describe(true);
     seen = tick();
     EXPECT_EQ(seen.drawArrays, 2);
-
-    // Quad by quad, as the reference the batches are compared with.
-    perSpriteDrawing = true;
-    invalidateWindow();
-    describe(true);
-    seen = tick();
-    EXPECT_EQ(seen.drawArrays, 0);
-    EXPECT_EQ(seen.begins, 21);
 }
 
-// The backdrop drawn without blending and the tiles in their batch give
-// what blending every quad by itself gives.
+// The backdrop and the tiles in their batches, and a turned quad, give what
+// drawing every quad by itself gives.
 TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
     describe(true);
     setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
     sheet.angle = 30.0f;
     drawFrame(sheet, 3);
-    const std::vector<uint8_t> batched = paintedWindow();
-    perSpriteDrawing = true;
-    EXPECT_TRUE(batched == paintedWindow());
+    const std::vector<uint8_t> batched = paintedWindow(paintFrame);
+    EXPECT_TRUE(batched == paintedWindow(paintQuadByQuad));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/sprite.h"
+#include "render/texture_size.h"
 #include "render_fixtures.h"
 
 namespace {
@@ -35,11 +36,13 @@ void place(Sprite& sprite, float x, float y, float width, float height) {
 struct SizeCase {
     const char* file;
     int width, height;
-    int textureWidth, textureHeight;
-    float texRight, texBottom;
+    // On an OpenGL that takes only powers of two; others take the picture's
+    // own size, and its right and bottom edges are then at 1.
+    int paddedWidth, paddedHeight;
+    float paddedRight, paddedBottom;
 };
 
-TEST_F(SpriteWindow, LoadMakesPowerOfTwoTexturesAndShowsTheWholePicture) {
+TEST_F(SpriteWindow, LoadMakesTexturesOfOwnOrPaddedSizeAndShowsTheWholePicture) {
     const SizeCase cases[] = {
         {"size_1x1.png", 1, 1, 1, 1, 1.0f, 1.0f},
         {"size_64x64.png", 64, 64, 64, 64, 1.0f, 1.0f},
@@ -47,38 +50,42 @@ TEST_F(SpriteWindow, LoadMakesPowerOfTwoTexturesAndShowsTheWholePicture) {
         {"sheet_40.png", 120, 120, 128, 128, 0.9375f, 0.9375f},
         {"full_800x600.jpg", 800, 600, 1024, 1024, 0.78125f, 0.5859375f},
     };
-    for (const SizeCase& c : cases) {
-        // A record that was placed, turned and mirrored before the load.
-        Sprite sprite = {};
-        place(sprite, 5, 6, 7, 8);
-        sprite.angle = 30;
-        sprite.mirrorX = sprite.mirrorY = 1;
-        sprite.frame = makeFrameRect(1, 3, 2, 4);
-        const std::string before = window.log();
+    for (bool padded : {false, true}) {
+        padTextures = padded;
+        for (const SizeCase& c : cases) {
+            // A record that was placed, turned and mirrored before the load.
+            Sprite sprite = {};
+            place(sprite, 5, 6, 7, 8);
+            sprite.angle = 30;
+            sprite.mirrorX = sprite.mirrorY = 1;
+            sprite.frame = makeFrameRect(1, 3, 2, 4);
+            const std::string before = window.log();
 
-        ASSERT_EQ(loadSprite(sprite, fixtureFolder, c.file), 0) << c.file;
-        EXPECT_EQ(logSince(before), std::string("Texture ") + c.file + " loading ok\n");
-        EXPECT_NE(sprite.textureId, 0u) << c.file;
-        EXPECT_EQ(sprite.imageWidth, c.width) << c.file;
-        EXPECT_EQ(sprite.imageHeight, c.height) << c.file;
-        EXPECT_EQ(sprite.textureWidth, c.textureWidth) << c.file;
-        EXPECT_EQ(sprite.textureHeight, c.textureHeight) << c.file;
-        EXPECT_EQ(sprite.frame.left, 0) << c.file;
-        EXPECT_EQ(sprite.frame.top, 0) << c.file;
-        EXPECT_EQ(sprite.frame.right, c.width) << c.file;
-        EXPECT_EQ(sprite.frame.bottom, c.height) << c.file;
-        EXPECT_EQ(sprite.drawWidth, c.width) << c.file;
-        EXPECT_EQ(sprite.drawHeight, c.height) << c.file;
-        EXPECT_EQ(sprite.x, 0.0f) << c.file;
-        EXPECT_EQ(sprite.y, 0.0f) << c.file;
-        EXPECT_EQ(sprite.angle, 0.0f) << c.file;
-        EXPECT_EQ(sprite.mirrorX, 0) << c.file;
-        EXPECT_EQ(sprite.mirrorY, 0) << c.file;
-        EXPECT_EQ(sprite.texLeft, 0.0f) << c.file;
-        EXPECT_EQ(sprite.texTop, 0.0f) << c.file;
-        EXPECT_FLOAT_EQ(sprite.texRight, c.texRight) << c.file;
-        EXPECT_FLOAT_EQ(sprite.texBottom, c.texBottom) << c.file;
+            ASSERT_EQ(loadSprite(sprite, fixtureFolder, c.file), 0) << c.file;
+            EXPECT_EQ(logSince(before), std::string("Texture ") + c.file + " loading ok\n");
+            EXPECT_NE(sprite.textureId, 0u) << c.file;
+            EXPECT_EQ(sprite.imageWidth, c.width) << c.file;
+            EXPECT_EQ(sprite.imageHeight, c.height) << c.file;
+            EXPECT_EQ(sprite.textureWidth, padded ? c.paddedWidth : c.width) << c.file;
+            EXPECT_EQ(sprite.textureHeight, padded ? c.paddedHeight : c.height) << c.file;
+            EXPECT_EQ(sprite.frame.left, 0) << c.file;
+            EXPECT_EQ(sprite.frame.top, 0) << c.file;
+            EXPECT_EQ(sprite.frame.right, c.width) << c.file;
+            EXPECT_EQ(sprite.frame.bottom, c.height) << c.file;
+            EXPECT_EQ(sprite.drawWidth, c.width) << c.file;
+            EXPECT_EQ(sprite.drawHeight, c.height) << c.file;
+            EXPECT_EQ(sprite.x, 0.0f) << c.file;
+            EXPECT_EQ(sprite.y, 0.0f) << c.file;
+            EXPECT_EQ(sprite.angle, 0.0f) << c.file;
+            EXPECT_EQ(sprite.mirrorX, 0) << c.file;
+            EXPECT_EQ(sprite.mirrorY, 0) << c.file;
+            EXPECT_EQ(sprite.texLeft, 0.0f) << c.file;
+            EXPECT_EQ(sprite.texTop, 0.0f) << c.file;
+            EXPECT_FLOAT_EQ(sprite.texRight, padded ? c.paddedRight : 1.0f) << c.file;
+            EXPECT_FLOAT_EQ(sprite.texBottom, padded ? c.paddedBottom : 1.0f) << c.file;
+        }
     }
+    padTextures = false;
 }
 
 TEST_F(SpriteWindow, AFailedLoadLogsOneLineAndLeavesTheRecordAndItsTextureAlone) {
@@ -138,9 +145,11 @@ TEST_F(SpriteWindow, PixelsKeepTheirAlphaAndThePaddingIsTransparent) {
     drawSprite(photo);
     EXPECT_TRUE(pixelIs(340, 130, {40, 120, 200}, 6));
 
-    // The whole 128-pixel texture of a 65-pixel picture, drawn 1:1: the
-    // picture shows, the padding beside it lets the clear colour through.
+    // The whole 128-pixel padded texture of a 65-pixel picture, drawn 1:1:
+    // the picture shows, the padding beside it lets the clear colour through.
+    padTextures = true;
     Sprite padded = loaded("size_65x64.png");
+    padTextures = false;
     padded.texRight = 1.0f;
     place(padded, 400, 300, 128, 64);
     drawSprite(padded);
@@ -186,36 +195,43 @@ TEST_F(SpriteWindow, ASpriteCoversExactlyItsWindowRectangle) {
     EXPECT_TRUE(pixelIs(200, 100, black));
 }
 
-TEST_F(SpriteWindow, DrawFrameWalksTheSheetRowByRowAcrossThePaddedWidth) {
-    Sprite sheet = loaded("sheet_40.png");
-    sheet.frame = makeFrameRect(0, 0, 40, 40);
-    place(sheet, 200, 200, 40, 40);
+TEST_F(SpriteWindow, DrawFrameWalksTheSheetRowByRowAcrossTheTextureWidth) {
     struct FrameCase {
         int n;
         int left, top;
     };
-    // 128 / 40 = 3 columns: frame 3 starts the second row.
+    // 120 / 40 = 3 columns, and 128 / 40 = 3 padded: frame 3 starts the
+    // second row.
     const FrameCase cases[] = {{0, 0, 0}, {2, 80, 0}, {3, 0, 40}, {4, 40, 40}, {8, 80, 80}};
-    for (const FrameCase& c : cases) {
-        clearTo(black);
-        drawFrame(sheet, c.n);
-        EXPECT_EQ(sheet.frame.left, c.left) << c.n;
-        EXPECT_EQ(sheet.frame.top, c.top) << c.n;
-        EXPECT_EQ(sheet.frame.right, c.left + 40) << c.n;
-        EXPECT_EQ(sheet.frame.bottom, c.top + 40) << c.n;
-        EXPECT_FLOAT_EQ(sheet.texLeft, c.left / 128.0f) << c.n;
-        EXPECT_FLOAT_EQ(sheet.texRight, (c.left + 40) / 128.0f) << c.n;
-        EXPECT_FLOAT_EQ(sheet.texTop, c.top / 128.0f) << c.n;
-        EXPECT_FLOAT_EQ(sheet.texBottom, (c.top + 40) / 128.0f) << c.n;
-        EXPECT_TRUE(pixelIs(220, 220, sheetColours[c.n])) << "frame " << c.n;
-    }
+    for (bool padded : {false, true}) {
+        padTextures = padded;
+        Sprite sheet = loaded("sheet_40.png");
+        padTextures = false;
+        sheet.frame = makeFrameRect(0, 0, 40, 40);
+        place(sheet, 200, 200, 40, 40);
+        const float side = padded ? 128.0f : 120.0f;
+        for (const FrameCase& c : cases) {
+            clearTo(black);
+            drawFrame(sheet, c.n);
+            EXPECT_EQ(sheet.frame.left, c.left) << c.n;
+            EXPECT_EQ(sheet.frame.top, c.top) << c.n;
+            EXPECT_EQ(sheet.frame.right, c.left + 40) << c.n;
+            EXPECT_EQ(sheet.frame.bottom, c.top + 40) << c.n;
+            EXPECT_FLOAT_EQ(sheet.texLeft, c.left / side) << c.n;
+            EXPECT_FLOAT_EQ(sheet.texRight, (c.left + 40) / side) << c.n;
+            EXPECT_FLOAT_EQ(sheet.texTop, c.top / side) << c.n;
+            EXPECT_FLOAT_EQ(sheet.texBottom, (c.top + 40) / side) << c.n;
+            EXPECT_TRUE(pixelIs(220, 220, sheetColours[c.n])) << "frame " << c.n;
+        }
 
-    // A negative frame number leaves the frame where it was and draws nothing.
-    clearTo(black);
-    drawFrame(sheet, -1);
-    EXPECT_EQ(sheet.frame.left, 80);
-    EXPECT_EQ(sheet.frame.top, 80);
-    EXPECT_TRUE(pixelIs(220, 220, black));
+        // A negative frame number leaves the frame where it was and draws
+        // nothing.
+        clearTo(black);
+        drawFrame(sheet, -1);
+        EXPECT_EQ(sheet.frame.left, 80);
+        EXPECT_EQ(sheet.frame.top, 80);
+        EXPECT_TRUE(pixelIs(220, 220, black));
+    }
 }
 
 TEST(SheetFrame, FramesWiderThanTheTextureStackDownward) {
@@ -256,7 +272,7 @@ TEST_F(SpriteWindow, OnlyMirrorValueOneSwapsTextureEdges) {
         uint8_t mirrorX, mirrorY;
         float left, right, top, bottom;
     };
-    const float a = 40 / 128.0f, b = 80 / 128.0f, c = 0.0f, d = 40 / 128.0f;
+    const float a = 40 / 120.0f, b = 80 / 120.0f, c = 0.0f, d = 40 / 120.0f;
     const MirrorCase cases[] = {
         {0, 0, a, b, c, d}, {1, 0, b, a, c, d}, {0, 1, a, b, d, c},
         {1, 1, b, a, d, c}, {2, 2, a, b, c, d}, {255, 0, a, b, c, d},
@@ -335,5 +351,29 @@ TEST(PointInSprite, EdgesAreOutside) {
     EXPECT_EQ(pointInSprite(upper, 400, 309) + pointInSprite(lower, 400, 309), 0);
     EXPECT_EQ(pointInSprite(upper, 400, 308) + pointInSprite(lower, 400, 308), 1);
     EXPECT_EQ(pointInSprite(upper, 400, 310) + pointInSprite(lower, 400, 310), 1);
+}
+TEST(OffersAnyTextureSize, FromOpenGl2OrTheExtensionNamedWhole) {
+    struct Case {
+        const char* version;
+        const char* extensions;
+        bool anySize;
+    };
+    const char* const npot = "GL_ARB_texture_non_power_of_two";
+    const Case cases[] = {
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", "", true},
+        {"2.0", nullptr, true},
+        {"1.5.0 NVIDIA", "GL_ARB_multitexture GL_ARB_texture_non_power_of_two", true},
+        {"1.4", npot, true},
+        {"1.4", "GL_ARB_texture_non_power_of_two GL_EXT_bgra", true},
+        {"1.4", "GL_ARB_multitexture GL_EXT_bgra", false},
+        // Only a whole name counts.
+        {"1.4", "GL_ARB_texture_non_power_of_two_x GL_X_GL_ARB_texture_non_power_of_two", false},
+        {"1.1", nullptr, false},
+        {nullptr, nullptr, false},
+        {"", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offersAnyTextureSize(c.version, c.extensions), c.anySize)
+            << (c.version ? c.version : "null") << " / " << (c.extensions ? c.extensions : "null");
 }
 } // namespace

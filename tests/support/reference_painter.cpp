@@ -1,0 +1,39 @@
+#include "reference_painter.h"
+
+#include "render/display.h"
+#include "render/gl.h"
+#include "render/present.h"
+
+void paintQuadByQuad() {
+    const FrameList& frame = *describedFrame;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Pixel (px, py) lies at (-1 + 2px/W, H/W - 2py/W) on the plane.
+    const float unit = 2.0f / static_cast<float>(screenWidth);
+    const float top = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+    for (int i = 0; i < frame.count; ++i) {
+        const SpriteDraw& draw = frame.draws[i];
+        const DrawStyle& style = frame.styles[draw.style];
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glColor4f(style.red, style.green, style.blue, style.alpha);
+        if (style.blend != 0)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        const float width = draw.width * unit;
+        const float height = draw.height * unit;
+        glLoadIdentity();
+        glTranslatef(draw.x * unit - 1.0f, top - draw.y * unit - height, 0.0f);
+        glRotatef(draw.angle, 0.0f, 0.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glTexCoord2f(draw.texLeft, draw.texTop);
+        glVertex3f(0.0f, height, spritePlaneZ);
+        glTexCoord2f(draw.texLeft, draw.texBottom);
+        glVertex3f(0.0f, 0.0f, spritePlaneZ);
+        glTexCoord2f(draw.texRight, draw.texBottom);
+        glVertex3f(width, 0.0f, spritePlaneZ);
+        glTexCoord2f(draw.texRight, draw.texTop);
+        glVertex3f(width, height, spritePlaneZ);
+        glEnd();
+    }
+}
