@@ -201,12 +201,10 @@ class XServer:
         return run(["xdotool"] + [str(a) for a in args], self.env, check).stdout
 
     def shot(self):
-        """The game's part of the screen, at the top left, as an RGB array
-        exactly as drawn. ImageMagick
+        """The whole screen as an RGB array, exactly as drawn. ImageMagick
         rather than xwd: a fullscreen SDL window has a DirectColor visual,
         and with another client's window beside it xwd reads it as black."""
-        data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+0+0" % (SCREEN_W, SCREEN_H),
-                               "-depth", "8", "rgb:-"], env=self.env,
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
                               timeout=DEADLINE).stdout
         width, height = self.size
@@ -337,6 +335,16 @@ class Game:
         expect(self.process.poll() is not None, "the log is complete only after the game exits")
         with open(os.path.join(self.folder, "log.txt")) as log:
             return log.read().splitlines()
+
+    def wait_loaded(self):
+        """Waits until every asset is in. The menu goes up before the rest
+        is loaded, and a stop signal or a lost window then ends the game
+        without loading it."""
+        def logged():
+            with open(os.path.join(self.folder, "log.txt")) as log:
+                return log.read().splitlines()[:len(START_LINES + ASSET_LINES)] == \
+                    START_LINES + ASSET_LINES
+        wait_for("every asset loaded", logged)
 
     def kill(self):
         if self.process.poll() is None:
@@ -1133,6 +1141,7 @@ def stopped_by(number):
         for where, reach in SIGNAL_SCREENS:
             game = suite.start(where.replace(" ", "-"), settings=settings)
             reach(suite, game)
+            game.wait_loaded()
             game.process.send_signal(number)
             status = game.wait_exit()
             expect(status == 0, "%s on the %s: exit status %d" %
@@ -1284,16 +1293,19 @@ def window_gone(suite):
 
     game = suite.start("destroyed", settings=settings)
     suite.see("the menu", Screen.on_menu)
+    game.wait_loaded()
     run([suite.send_close, "--destroy", "Kalmora"], suite.x.env)
     ended(game, "the window destroyed", 0)
 
     game = suite.start("killed", settings=settings)
     suite.see("the menu", Screen.on_menu)
+    game.wait_loaded()
     suite.x.xdotool("windowkill", game.find_window())
     ended(game, "the connection cut", 0)
 
     game = suite.start("server-gone", settings=settings)
     suite.see("the menu", Screen.on_menu)
+    game.wait_loaded()
     suite.x.process.kill()
     suite.x.process.wait()
     ended(game, "the X server gone", 1)
