@@ -481,7 +481,7 @@ void measureStartUp(const std::string& media) {
     startLoadingAssets(nullptr);
     report("the menu's pictures uploaded");
     drawMenuBackdrop();
-    presentFrame();
+    presentDisplayList();
     glFinish();
     report("first frame and swap");
     openAudio();

@@ -80,7 +80,7 @@ bool startUp(const char* programPath) {
     // after it, and the rest of the assets load a step a tick.
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
-    presentFrame();
+    presentDisplayList();
     openAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
@@ -101,7 +101,7 @@ void runTick() {
         fadeAlpha += fadeStep;
         runOptionsScreen(fadeAlpha);
     }
-    presentFrame();
+    presentDisplayList();
     loadNextAsset();
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
         loadAllAssets();

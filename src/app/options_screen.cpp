@@ -1,6 +1,6 @@
 #include "app/app_state.h"
 #include "app/assets.h"
-#include "app/frame.h"
+#include "app/input.h"
 #include "app/main_loop.h"
 #include "app/screens.h"
 #include "app/settings.h"

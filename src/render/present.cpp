@@ -7,8 +7,8 @@
 #include "render/sprite.h"
 
 namespace {
-FrameList frames[2];
-FrameList& shownFrame = frames[1];
+DisplayList lists[2];
+DisplayList& shownList = lists[1];
 bool windowInvalid = true;
 unsigned shownGeneration = 0;
 
@@ -32,13 +32,13 @@ struct GlState {
     int blending; // -1: not known
 };
 
-void applyState(GlState& state, const FrameList& frame, const SpriteDraw& draw, bool blend) {
+void applyState(GlState& state, const DisplayList& list, const SpriteDraw& draw, bool blend) {
     if (state.texture != draw.texture) {
         glBindTexture(GL_TEXTURE_2D, draw.texture);
         state.texture = draw.texture;
     }
     if (state.style != static_cast<int>(draw.style)) {
-        const DrawStyle& style = frame.styles[draw.style];
+        const DrawStyle& style = list.styles[draw.style];
         glColor4f(style.red, style.green, style.blue, style.alpha);
         state.style = static_cast<int>(draw.style);
     }
@@ -75,8 +75,7 @@ void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
 // a quad's translation into the projection and adds each corner's product
 // to it, rounding to float at each step; the same steps here give the very
 // same coordinates, so a quad in a batch covers and samples the pixels it
-// would drawn by its own calls, translated and turned. The
-// matrix a batch is drawn with passes x and y through and supplies the
+// would if drawn by its own calls, translated and turned. The matrix a batch is drawn with passes x and y through and supplies the
 // plane's z and w, which are the same for every corner.
 struct Projection {
     float scaleX;
@@ -101,7 +100,7 @@ struct Vertex {
     float x;
     float y;
 };
-Vertex vertices[frameListCapacity * 4];
+Vertex vertices[displayListCapacity * 4];
 
 // Top-left, bottom-left, bottom-right, top-right, as paintOne sends them.
 void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale,
@@ -132,7 +131,7 @@ void restoreProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void paintBatched(const FrameList& frame) {
+void paintBatched(const DisplayList& list) {
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
     GlState state = {0, -1, -1};
@@ -142,9 +141,9 @@ void paintBatched(const FrameList& frame) {
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].s);
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
     int i = 0;
-    while (i < frame.count) {
-        const SpriteDraw& first = frame.draws[i];
-        applyState(state, frame, first, frame.styles[first.style].blend != 0);
+    while (i < list.count) {
+        const SpriteDraw& first = list.draws[i];
+        applyState(state, list, first, list.styles[first.style].blend != 0);
         if (first.angle != 0.0f) {
             restoreProjection();
             paintOne(first, scale);
@@ -154,8 +153,8 @@ void paintBatched(const FrameList& frame) {
         }
         putQuad(vertices + 4 * i, first, scale, projection);
         int end = i + 1;
-        while (end < frame.count && sameBatch(first, frame.draws[end])) {
-            putQuad(vertices + 4 * end, frame.draws[end], scale, projection);
+        while (end < list.count && sameBatch(first, list.draws[end])) {
+            putQuad(vertices + 4 * end, list.draws[end], scale, projection);
             ++end;
         }
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
@@ -167,27 +166,27 @@ void paintBatched(const FrameList& frame) {
 }
 } // namespace
 
-FrameList* describedFrame = &frames[0];
+DisplayList* describedList = &lists[0];
 
-void startFrame() {
-    clearFrameList(*describedFrame);
+void beginFrame() {
+    clearDisplayList(*describedList);
 }
 
 void setDrawColour(float red, float green, float blue, float alpha) {
-    setStyleColour(*describedFrame, red, green, blue, alpha);
+    setStyleColour(*describedList, red, green, blue, alpha);
 }
 
 void invalidateWindow() {
     windowInvalid = true;
 }
 
-void paintFrame() {
+void paintDisplayList() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    paintBatched(*describedFrame);
+    paintBatched(*describedList);
 }
 
-bool presentFrame() {
+bool presentDisplayList() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
     if (!displayUsable())
@@ -202,11 +201,11 @@ bool presentFrame() {
         shownGeneration = displayGeneration;
         windowInvalid = true;
     }
-    if (!presentDue(*describedFrame, shownFrame, windowInvalid))
+    if (!presentDue(*describedList, shownList, windowInvalid))
         return false;
-    paintFrame();
+    paintDisplayList();
     SDL_GL_SwapBuffers();
-    copyFrame(shownFrame, *describedFrame);
+    copyDisplayList(shownList, *describedList);
     windowInvalid = false;
     return true;
 }

@@ -1,19 +1,20 @@
 // The frame a screen is describing and the frame the window shows. drawSprite
-// only records quads; once a tick, presentFrame paints and swaps when the
+// only records quads; once a tick, presentDisplayList paints and swaps when the
 // window would otherwise show something else than the frame just described.
 #pragma once
 
 #include <cstdint>
 
-#include "render/frame_list.h"
+#include "render/display_list.h"
 
-extern FrameList* describedFrame; // where drawSprite records its quads
+extern DisplayList* describedList; // where drawSprite records its quads
 
 // Every sprite lies on this plane of the projection set by the display.
 const float spritePlaneZ = -1.81f;
 
-// A new, empty frame: blending on, colour opaque white.
-void startFrame();
+// A new frame, to be described whole from an empty display list: blending
+// on, colour opaque white. The tick presents the frame described last.
+void beginFrame();
 // The colour the next quads modulate their textures with (a fading page).
 void setDrawColour(float red, float green, float blue, float alpha);
 
@@ -22,8 +23,8 @@ void setDrawColour(float red, float green, float blue, float alpha);
 void invalidateWindow();
 
 // Clears the back buffer and paints the described frame into it.
-void paintFrame();
+void paintDisplayList();
 // Paints and swaps the described frame unless the window already shows
 // it; paints nothing while the window is iconified or has no video surface.
 // True when it painted and swapped.
-bool presentFrame();
+bool presentDisplayList();

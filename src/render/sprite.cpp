@@ -255,13 +255,13 @@ const size_t copiedBytes = offsetof(SpriteDraw, angle) - offsetof(SpriteDraw, te
 
 // Only recorded: the frame is painted, if at all, when the tick presents it.
 void drawSprite(const Sprite& sprite) {
-    FrameList& frame = *describedFrame;
-    if (sprite.textureId == 0 || screenWidth <= 0 || frame.count == frameListCapacity)
+    DisplayList& list = *describedList;
+    if (sprite.textureId == 0 || screenWidth <= 0 || list.count == displayListCapacity)
         return;
-    SpriteDraw& draw = frame.draws[frame.count++];
+    SpriteDraw& draw = list.draws[list.count++];
     std::memcpy(&draw.texLeft, &sprite.texLeft, copiedBytes);
     draw.angle = sprite.angle;
-    draw.style = static_cast<uint32_t>(frame.styleCount - 1);
+    draw.style = static_cast<uint32_t>(list.styleCount - 1);
 }
 
 void drawFrame(Sprite& sprite, int n) {

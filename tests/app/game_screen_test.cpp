@@ -11,7 +11,7 @@
 #include "app/screens.h"
 #include "app/tick_schedule.h"
 #include "render/display.h"
-#include "render/frame_list.h"
+#include "render/display_list.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "rules/board.h"
@@ -244,15 +244,15 @@ TEST_F(GameScreenTest, WindowCloseIsIgnoredWhileADialogIsUp) {
 // cross's quads; "-" for none or a mix.
 std::string cursorFrameShown() {
     // The quads drawFrame describes for each frame, in a list of their own.
-    FrameList sheet;
-    clearFrameList(sheet);
-    FrameList* const described = describedFrame;
-    describedFrame = &sheet;
+    DisplayList sheet;
+    clearDisplayList(sheet);
+    DisplayList* const described = describedList;
+    describedList = &sheet;
     for (int n = 0; n < cursorFrameCount; ++n) {
         Sprite probe = cursorSprite;
         drawFrame(probe, n);
     }
-    describedFrame = described;
+    describedList = described;
 
     std::string shown;
     for (int i = 0; i < described->count; ++i) {

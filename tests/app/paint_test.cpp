@@ -60,7 +60,7 @@ void options(int pointerX, int pointerY, float alpha) {
 }
 
 Picture paintedBy(bool perSprite) {
-    return readWindow(0, 0, 800, 600, perSprite ? paintQuadByQuad : paintFrame);
+    return readWindow(0, 0, 800, 600, perSprite ? paintQuadByQuad : paintDisplayList);
 }
 
 int differingPixels(const Picture& a, const Picture& b) {

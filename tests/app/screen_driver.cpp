@@ -42,7 +42,7 @@ bool effectPlaying(const SoundEffect& effect) {
 }
 
 float drawingOpacity() {
-    return styleInForce(*describedFrame).alpha;
+    return styleInForce(*describedList).alpha;
 }
 
 int assetLines(const std::string& log) {

@@ -73,7 +73,7 @@ struct Picture {
 Picture loadPicture(const std::string& file);
 // The frame described last, painted into the back buffer to be read, by
 // the game's painter or another.
-Picture readWindow(int x, int y, int width, int height, void (*paint)() = paintFrame);
+Picture readWindow(int x, int y, int width, int height, void (*paint)() = paintDisplayList);
 Picture crop(const Picture& picture, int x, int y, int width, int height);
 // `layer` painted over `under` by the layer's own alpha times `opacity`.
 Picture paintOver(const Picture& under, const Picture& layer, float opacity = 1.0f);

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "app/frame.h"
 #include "render/counter.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "render_fixtures.h"
 

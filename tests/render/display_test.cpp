@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "SDL.h"
-#include "app/frame.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "render_fixtures.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/frame.h"
 #include "render/font.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "render_fixtures.h"
 #include "support/paths.h"
 

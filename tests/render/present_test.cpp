@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SDL.h"
-#include "app/frame.h"
+#include "app/input.h"
 #include "reference_painter.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
@@ -95,7 +95,7 @@ struct PresentWindow : FixtureWindow {
     // One tick's present.
     Calls tick() {
         calls = {};
-        presentFrame();
+        presentDisplayList();
         return calls;
     }
 
@@ -233,7 +233,7 @@ TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
     setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
     sheet.angle = 30.0f;
     drawFrame(sheet, 3);
-    const std::vector<uint8_t> batched = paintedWindow(paintFrame);
+    const std::vector<uint8_t> batched = paintedWindow(paintDisplayList);
     EXPECT_TRUE(batched == paintedWindow(paintQuadByQuad));
 }
 } // namespace

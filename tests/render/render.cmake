@@ -17,7 +17,7 @@ kalmora_test(present_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/present_test.cpp WI
 target_compile_definitions(present_tests PRIVATE
   KALMORA_RENDER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 
-kalmora_test(frame_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_list_test.cpp)
+kalmora_test(display_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_list_test.cpp)
 
 kalmora_test(letterbox_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/letterbox_test.cpp)
 kalmora_test(picture_header_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_header_test.cpp)

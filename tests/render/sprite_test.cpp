@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "app/frame.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/present.h"
 #include "render/sprite.h"
 #include "render/texture_size.h"
 #include "render_fixtures.h"

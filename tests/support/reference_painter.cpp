@@ -5,15 +5,15 @@
 #include "render/present.h"
 
 void paintQuadByQuad() {
-    const FrameList& frame = *describedFrame;
+    const DisplayList& list = *describedList;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Pixel (px, py) lies at (-1 + 2px/W, H/W - 2py/W) on the plane.
     const float unit = 2.0f / static_cast<float>(screenWidth);
     const float top = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
-    for (int i = 0; i < frame.count; ++i) {
-        const SpriteDraw& draw = frame.draws[i];
-        const DrawStyle& style = frame.styles[draw.style];
+    for (int i = 0; i < list.count; ++i) {
+        const SpriteDraw& draw = list.draws[i];
+        const DrawStyle& style = list.styles[draw.style];
         glBindTexture(GL_TEXTURE_2D, draw.texture);
         glColor4f(style.red, style.green, style.blue, style.alpha);
         if (style.blend != 0)

@@ -48,7 +48,7 @@ std::string TestWindow::log() const {
 }
 
 uint32_t readPixel(int x, int y) {
-    paintFrame();
+    paintDisplayList();
     unsigned char rgba[4] = {0, 0, 0, 0};
     glReadBuffer(GL_BACK);
     glReadPixels(x, 599 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -1,11 +1,7 @@
-// What every screen does at the start of a frame and with its one event.
+// How every screen reads its one event a tick.
 #pragma once
 
 #include "SDL.h"
-
-// A new frame, cleared, to be described whole: blending on, colour opaque
-// white. The tick presents the frame described last.
-void beginFrame();
 
 // Polls one event into lastEvent; false when none is pending. Pointer
 // motion queued right behind a motion event is taken with it, so lastEvent

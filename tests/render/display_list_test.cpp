@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "render/display.h"
-#include "render/frame_list.h"
+#include "render/display_list.h"
 #include "render/present.h"
 #include "render/sprite.h"
 
@@ -16,7 +16,7 @@ SpriteDraw quad(float x) {
 
 // A quad recorded the way every sprite is, into `list`; drawSprite makes
 // no OpenGL call.
-void appendDraw(FrameList& list, const SpriteDraw& draw) {
+void appendDraw(DisplayList& list, const SpriteDraw& draw) {
     Sprite sprite = {};
     sprite.texLeft = draw.texLeft;
     sprite.texRight = draw.texRight;
@@ -28,21 +28,21 @@ void appendDraw(FrameList& list, const SpriteDraw& draw) {
     sprite.drawWidth = draw.width;
     sprite.drawHeight = draw.height;
     sprite.angle = draw.angle;
-    FrameList* const described = describedFrame;
+    DisplayList* const described = describedList;
     const int width = screenWidth;
-    describedFrame = &list;
+    describedList = &list;
     screenWidth = 800;
     drawSprite(sprite);
-    describedFrame = described;
+    describedList = described;
     screenWidth = width;
 }
 
 struct TwoFrames : ::testing::Test {
-    FrameList a;
-    FrameList b;
+    DisplayList a;
+    DisplayList b;
     TwoFrames() {
-        for (FrameList* list : {&a, &b}) {
-            clearFrameList(*list);
+        for (DisplayList* list : {&a, &b}) {
+            clearDisplayList(*list);
             for (int i = 0; i < 3; ++i)
                 appendDraw(*list, quad(40.0f * static_cast<float>(i)));
         }
@@ -54,23 +54,23 @@ TEST_F(TwoFrames, EveryFieldOfAQuadAndEveryStyleMakesTheFrameDiffer) {
     const SpriteDraw third = quad(80.0f);
     EXPECT_EQ(std::memcmp(&a.draws[2], &third, sizeof third), 0)
         << "drawSprite records the sprite's fields";
-    ASSERT_TRUE(sameFrame(a, b));
+    ASSERT_TRUE(sameDisplayList(a, b));
     const int fields = sizeof(SpriteDraw) / sizeof(float);
     for (int field = 0; field < fields; ++field) {
-        FrameList changed = b;
+        DisplayList changed = b;
         reinterpret_cast<uint32_t*>(&changed.draws[1])[field] ^= 1u;
-        EXPECT_FALSE(sameFrame(a, changed)) << "field " << field;
+        EXPECT_FALSE(sameDisplayList(a, changed)) << "field " << field;
     }
-    FrameList fewer = b;
+    DisplayList fewer = b;
     --fewer.count;
-    EXPECT_FALSE(sameFrame(a, fewer));
-    FrameList faded = b;
+    EXPECT_FALSE(sameDisplayList(a, fewer));
+    DisplayList faded = b;
     faded.styles[0].alpha = 0.5f;
-    EXPECT_FALSE(sameFrame(a, faded));
+    EXPECT_FALSE(sameDisplayList(a, faded));
 
-    FrameList copy;
-    copyFrame(copy, faded);
-    EXPECT_TRUE(sameFrame(copy, faded));
+    DisplayList copy;
+    copyDisplayList(copy, faded);
+    EXPECT_TRUE(sameDisplayList(copy, faded));
 }
 
 TEST_F(TwoFrames, ColoursBecomeStylesAndAreClampedAsOpenGlClampsThem) {
@@ -94,21 +94,21 @@ TEST_F(TwoFrames, ColoursBecomeStylesAndAreClampedAsOpenGlClampsThem) {
 }
 
 TEST_F(TwoFrames, AFullListDropsWhatComesBeyondIt) {
-    for (int i = 0; i < frameListCapacity + 10; ++i)
+    for (int i = 0; i < displayListCapacity + 10; ++i)
         appendDraw(a, quad(1.0f));
-    EXPECT_EQ(a.count, frameListCapacity);
-    for (int i = 0; i < frameStyleCapacity + 5; ++i) {
+    EXPECT_EQ(a.count, displayListCapacity);
+    for (int i = 0; i < displayStyleCapacity + 5; ++i) {
         appendDraw(b, quad(1.0f));
         setStyleColour(b, 1.0f, 1.0f, 1.0f, static_cast<float>(i % 2) * 0.5f);
     }
-    EXPECT_EQ(b.styleCount, frameStyleCapacity);
+    EXPECT_EQ(b.styleCount, displayStyleCapacity);
 }
 
 TEST_F(TwoFrames, ATickPresentsOnAChangeOrAfterALoss) {
-    FrameList moved = b;
+    DisplayList moved = b;
     moved.draws[2].x += 1.0f;
     struct Case {
-        const FrameList& described;
+        const DisplayList& described;
         bool windowInvalid;
         bool due;
     };

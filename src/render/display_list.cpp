@@ -1,4 +1,4 @@
-#include "render/frame_list.h"
+#include "render/display_list.h"
 
 #include <cstring>
 
@@ -17,13 +17,13 @@ size_t styleBytes(int count) {
 }
 } // namespace
 
-void clearFrameList(FrameList& list) {
+void clearDisplayList(DisplayList& list) {
     list.count = 0;
     list.styleCount = 1;
     list.styles[0] = {1.0f, 1.0f, 1.0f, 1.0f, 1};
 }
 
-void setStyleColour(FrameList& list, float red, float green, float blue, float alpha) {
+void setStyleColour(DisplayList& list, float red, float green, float blue, float alpha) {
     DrawStyle style = styleInForce(list);
     style.red = clampColour(red);
     style.green = clampColour(green);
@@ -35,26 +35,26 @@ void setStyleColour(FrameList& list, float red, float green, float blue, float a
     // one in force keep it.
     if (list.count > 0 &&
         list.draws[list.count - 1].style == static_cast<uint32_t>(list.styleCount - 1)) {
-        if (list.styleCount == frameStyleCapacity)
+        if (list.styleCount == displayStyleCapacity)
             return;
         ++list.styleCount;
     }
     list.styles[list.styleCount - 1] = style;
 }
 
-bool sameFrame(const FrameList& a, const FrameList& b) {
+bool sameDisplayList(const DisplayList& a, const DisplayList& b) {
     return a.count == b.count && a.styleCount == b.styleCount &&
            std::memcmp(a.styles, b.styles, styleBytes(a.styleCount)) == 0 &&
            std::memcmp(a.draws, b.draws, drawBytes(a.count)) == 0;
 }
 
-void copyFrame(FrameList& to, const FrameList& from) {
+void copyDisplayList(DisplayList& to, const DisplayList& from) {
     to.count = from.count;
     to.styleCount = from.styleCount;
     std::memcpy(to.styles, from.styles, styleBytes(from.styleCount));
     std::memcpy(to.draws, from.draws, drawBytes(from.count));
 }
 
-bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid) {
-    return windowInvalid || !sameFrame(described, shown);
+bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid) {
+    return windowInvalid || !sameDisplayList(described, shown);
 }

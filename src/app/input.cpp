@@ -1,12 +1,8 @@
-#include "app/frame.h"
+#include "app/input.h"
 
 #include "app/app_state.h"
 #include "render/display.h"
 #include "render/present.h"
-
-void beginFrame() {
-    startFrame();
-}
 
 namespace {
 // In fullscreen SDL reports the pointer on the whole screen, while the game

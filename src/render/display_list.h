@@ -1,6 +1,7 @@
-// A frame as the list of quads a screen described for it. Screens describe
-// a whole frame every tick; comparing it with the frame on the window tells
-// whether the window needs painting at all. Pure records, no OpenGL.
+// The display list: the quads a screen described for one displayed frame.
+// Screens describe a whole frame every tick; comparing its list with the
+// list on the window tells whether the window needs painting at all. Pure
+// records, no OpenGL.
 #pragma once
 
 #include <cstdint>
@@ -36,27 +37,27 @@ struct SpriteDraw {
 // Far more than the fullest frame has (a full board with its cursor,
 // counters and a dialog is under 200 quads in at most two styles); what
 // comes beyond is dropped.
-const int frameListCapacity = 512;
-const int frameStyleCapacity = 16;
+const int displayListCapacity = 512;
+const int displayStyleCapacity = 16;
 
-struct FrameList {
+struct DisplayList {
     int count;
     int styleCount; // at least 1; the last is the one in force
-    DrawStyle styles[frameStyleCapacity];
-    SpriteDraw draws[frameListCapacity];
+    DrawStyle styles[displayStyleCapacity];
+    SpriteDraw draws[displayListCapacity];
 };
 
 // Empty, blending on, colour opaque white.
-void clearFrameList(FrameList& list);
+void clearDisplayList(DisplayList& list);
 // OpenGL clamps colours to 0..1; so does the style, so a fade that has gone
 // past full strength stops changing the frame.
-void setStyleColour(FrameList& list, float red, float green, float blue, float alpha);
-inline const DrawStyle& styleInForce(const FrameList& list) {
+void setStyleColour(DisplayList& list, float red, float green, float blue, float alpha);
+inline const DrawStyle& styleInForce(const DisplayList& list) {
     return list.styles[list.styleCount - 1];
 }
 
-bool sameFrame(const FrameList& a, const FrameList& b);
-void copyFrame(FrameList& to, const FrameList& from);
+bool sameDisplayList(const DisplayList& a, const DisplayList& b);
+void copyDisplayList(DisplayList& to, const DisplayList& from);
 
 // Quads that can go to OpenGL in one batch: one texture, one style, and no
 // turn (a turned quad is drawn by itself).
@@ -66,4 +67,4 @@ inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
 
 // Whether a tick must paint and swap: the frame differs from the one shown,
 // or the window lost what it showed.
-bool presentDue(const FrameList& described, const FrameList& shown, bool windowInvalid);
+bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid);
