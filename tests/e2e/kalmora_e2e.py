@@ -922,6 +922,22 @@ def fullscreen(suite, area):
     expect(text == "1\n3\n1\n", "opt.dat holds %r after the switches" % text)
 
 
+# Another window over the top-left of the board, its right edge across
+# cell (5, 2); a press beside it changes that cell while it is covered.
+COVER_BOX = (80, 40, 250, 250)
+
+
+def cover_board(suite):
+    """Opens the covering window; returns its process and the screen as
+    seen once it covers the board."""
+    shown = suite.screen().region(*COVER_BOX)
+    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (COVER_BOX[2:] + COVER_BOX[:2])],
+                             env=suite.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    suite.helpers.append(cover)
+    return cover, suite.see("the board covered",
+                            lambda s: difference(s.region(*COVER_BOX), shown) > 20)
+
+
 def uncover(suite):
     """The game paints only frames that change, yet a window mapped again
     after it was hidden, or uncovered after a frame changed beneath
@@ -936,14 +952,7 @@ def uncover(suite):
     x.xdotool("windowmap", window)
     suite.see("the board again", lambda s: s.on_game() and np.array_equal(s.board(top=1), board))
 
-    # Another window over the top-left of the board, its right edge across
-    # cell (5, 2); a press beside it changes that cell while it is covered.
-    cover_box = (80, 40, 250, 250)
-    shown = suite.screen().region(*cover_box)
-    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (cover_box[2:] + cover_box[:2])],
-                             env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    suite.helpers.append(cover)
-    suite.see("the board covered", lambda s: difference(s.region(*cover_box), shown) > 20)
+    cover, _ = cover_board(suite)
     game.click(*cell_centre(6, 2))
     game.move(*PARK)
     cover.terminate()
@@ -1002,13 +1011,7 @@ def uncover_managed(suite):
     x.xdotool("windowactivate", window)
     suite.see("the board again", lambda s: s.on_game() and np.array_equal(s.board(top=1), board))
 
-    cover_box = (80, 40, 250, 250)
-    shown = suite.screen().region(*cover_box)
-    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (cover_box[2:] + cover_box[:2])],
-                             env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    suite.helpers.append(cover)
-    covered = suite.see("the board covered",
-                        lambda s: difference(s.region(*cover_box), shown) > 20)
+    cover, covered = cover_board(suite)
     # Cell (7, 2), which the press changes, lies beside the cover.
     beside = (CELL_LEFT + CELL_PITCH * 7, CELL_TOP + CELL_PITCH * 2, CELL_SIZE, CELL_SIZE)
     game.click(*cell_centre(6, 2))
@@ -1016,7 +1019,7 @@ def uncover_managed(suite):
     after = pressed(board, 6, 2, top=1)
     suite.see("the press beside the cover, which stays on top", lambda s: difference(
         s.region(*beside), covered.region(*beside)) > 20 and difference(
-        s.region(*cover_box), covered.region(*cover_box)) < 1)
+        s.region(*COVER_BOX), covered.region(*COVER_BOX)) < 1)
     cover.terminate()
     cover.wait()
     suite.see("the press, uncovered", lambda s: np.array_equal(s.board(top=1), after))
