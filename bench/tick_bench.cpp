@@ -38,6 +38,7 @@
 #include "render/gl.h"
 #include "render/present.h"
 #include "render/sprite.h"
+#include "render/texture_size.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -497,7 +498,7 @@ void measureStartUp(const std::string& media) {
     for (const PictureSlot& slot : pictureSlots) {
         const char* const name = slot.file;
         timespec begin = clockNow();
-        const PreparedPicture picture = preparePicture(mediaDir, name);
+        const PreparedPicture picture = preparePicture(mediaDir, name, largestPicturePixels);
         const double read = millisecondsSince(begin);
         Sprite sprite{};
         begin = clockNow();
