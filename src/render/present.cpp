@@ -75,8 +75,9 @@ void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
 // a quad's translation into the projection and adds each corner's product
 // to it, rounding to float at each step; the same steps here give the very
 // same coordinates, so a quad in a batch covers and samples the pixels it
-// would if drawn by its own calls, translated and turned. The matrix a batch is drawn with passes x
-// and y through and supplies the plane's z and w, which are the same for every corner.
+// would if drawn by its own calls, translated and turned. The matrix a
+// batch is drawn with passes x and y through and supplies the plane's z and
+// w, which are the same for every corner.
 struct Projection {
     float scaleX;
     float scaleY;
