@@ -150,8 +150,15 @@ std::array<size_t, std::size(pictureSlots)> menuFirst() {
     return order;
 }
 
+size_t countMenuPictures() {
+    size_t count = 0;
+    for (const PictureSlot& slot : pictureSlots)
+        count += showsOnTheMenu(slot.sprite) ? 1 : 0;
+    return count;
+}
+
 const std::array<size_t, std::size(pictureSlots)> loadOrder = menuFirst();
-const size_t menuPictureCount = 3;
+const size_t menuPictureCount = countMenuPictures();
 
 // Pictures read on helper threads, kept by slot: the menu's by one while
 // the display is set up, the others by another once the menu is up, so

@@ -145,10 +145,11 @@ int endOnLostConnection(Display* connection) {
     _exit(1);
 }
 
-// Once another program destroyed the window, every request on it fails,
-// up to the unmapping in SDL_Quit, and Xlib's handler would end the game
-// with status 1 on the first. The game ends on the destruction's event
-// instead (destroysWindow); other errors go on to the handler there was.
+// Once another program destroyed the window, every request on it fails
+// until the game has polled the destruction's event, and Xlib's handler
+// would end the game with status 1 on the first. The game ends on that
+// event instead (destroysWindow) and does not close the window again;
+// other errors go on to the handler there was.
 // SDL's handler passes on to the one it found when the mode was set, which
 // after a rebuild is this one: the error met again on the way is dropped.
 XErrorHandler earlierErrorHandler = nullptr;
