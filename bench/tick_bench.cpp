@@ -474,10 +474,12 @@ void measureStartUp(const std::string& media) {
     openLog();
     readSettings();
     configureAudio(0, 0, 128, 128);
-    startReadingPictures();
     report("log, settings, audio defaults");
     initDisplay("Kalmora", 800, 600, fullscreenSetting);
-    report("initDisplay (the menu's pictures read meanwhile)");
+    report("initDisplay");
+    startReadingPictures();
+    prepareDrawing();
+    report("prepareDrawing (the menu's pictures read meanwhile)");
     screen = menuScreen;
     startLoadingAssets(nullptr);
     report("the menu's pictures uploaded");

@@ -299,15 +299,6 @@ void startReadingPictures() {
     menuReader = startHelper(readPictures, &menuPictures);
 }
 
-void discardReadPictures() {
-    if (!picturesRequested)
-        return;
-    for (size_t i = menuPictures.from; i < menuPictures.to; ++i)
-        SDL_FreeSurface(prepared[loadOrder[i]].get().image);
-    waitFor(menuReader);
-    picturesRequested = false;
-}
-
 void startLoadingAssets(void (*afterLoading)()) {
     finishLoadingAssets();
     startReadingPictures();

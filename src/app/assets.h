@@ -73,11 +73,8 @@ extern const EffectSlot effectSlots[effectSlotCount];
 
 // Starts reading the catalogue's pictures from the media folder on a helper
 // thread, for the loading below, which starts the reading itself when this
-// did not. For start-up, where the display takes long to set up.
+// did not. For start-up, where this thread has other work meanwhile.
 void startReadingPictures();
-// Waits for the pictures startReadingPictures reads and frees them unused,
-// for a start-up that cannot go on.
-void discardReadPictures();
 
 // Loads the pictures the menu shows (the backdrop and both strips) and
 // leaves the rest of the catalogue to loadNextAsset, so that the menu can

@@ -67,13 +67,13 @@ bool startUp(const char* programPath) {
     warnIfSettingsCannotBeKept();
     configureAudio(0, 0, 128, 128);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // Setting up the display keeps this thread busy for most of start-up;
-    // the pictures are read meanwhile.
-    startReadingPictures();
-    if (!initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting)) {
-        discardReadPictures();
+    // The menu's pictures are read only once the display is up: read while
+    // the OpenGL driver loads, they slowed its loading by more than they
+    // took. They are read while OpenGL prepares to draw instead.
+    if (!initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting))
         return false;
-    }
+    startReadingPictures();
+    prepareDrawing();
     screen = menuScreen;
     overlay = noOverlay;
     // The menu goes up as soon as its own pictures are in; the mixer opens

@@ -181,6 +181,26 @@ void invalidateWindow() {
     windowInvalid = true;
 }
 
+void prepareDrawing() {
+    if (!displayUsable())
+        return;
+    const uint32_t clearTexel = 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clearTexel);
+    setSpriteSampling();
+    static DisplayList unseen;
+    clearDisplayList(unseen);
+    unseen.draws[0] = {0.0f, 1.0f, 0.0f, 1.0f, texture, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0};
+    unseen.count = 1;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    paintBatched(unseen);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDeleteTextures(1, &texture);
+}
+
 void paintDisplayList() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

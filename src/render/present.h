@@ -22,6 +22,12 @@ void setDrawColour(float red, float green, float blue, float alpha);
 // the next present paints whatever the frame is.
 void invalidateWindow();
 
+// A software OpenGL spends several milliseconds on the first quad it draws,
+// compiling the code that draws it. One unseen quad, drawn as frames are,
+// gets that done at a moment of the caller's choosing: at start-up, while
+// the menu's pictures are read. It writes no pixel.
+void prepareDrawing();
+
 // Clears the back buffer and paints the described frame into it.
 void paintDisplayList();
 // Paints and swaps the described frame unless the window already shows

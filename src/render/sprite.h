@@ -66,6 +66,8 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 // Adds the sprite's quad, in the current draw colour, to the frame being
 // described (render/present.h).
 void drawSprite(const Sprite& sprite);
+// Filtering and edges of every sprite texture, for the one bound.
+void setSpriteSampling();
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
 void drawFrame(Sprite& sprite, int n);
 

@@ -8,7 +8,7 @@ The package is unpacked into a temporary root that is then made read-only,
 as /usr is to a player, and its /usr/games/kalmora is started by an
 unprivileged user with a fresh home: a user made for the test when it runs
 as root, the one running it otherwise. Checks: lintian reports no error and
-no warning; the window opens and all 24 assets load; a start level chosen on
+no warning; Depends names the libraries the game opens itself; the window opens and all 24 assets load; a start level chosen on
 the options page is there after a restart; opt.dat and log.txt are in the
 player's XDG folders, made 0700, and nowhere else.
 
@@ -107,6 +107,10 @@ def build_and_lint(args, scratch):
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     tags = [line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:")]
     expect(report.returncode == 0 and not tags, "lintian:\n" + report.stdout)
+    # The game opens these itself, so no tool finds them among its needs.
+    depends = run(["dpkg-deb", "-f", deb, "Depends"])
+    for package in ("libsdl-mixer1.2", "libsdl-image1.2"):
+        expect(package in depends, "Depends does not name %s: %s" % (package, depends))
     return deb
 
 

@@ -1,1 +1,2 @@
-kalmora_test(support_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/paths_test.cpp)
+kalmora_test(support_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/paths_test.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/late_library_test.cpp)
