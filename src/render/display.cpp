@@ -103,7 +103,6 @@ void setGlState() {
     glClearDepth(1.0);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glDepthFunc(GL_ALWAYS);
-    glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

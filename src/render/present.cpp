@@ -34,7 +34,7 @@ struct GlState {
 
 void applyState(GlState& state, const DisplayList& list, const SpriteDraw& draw, bool blend) {
     if (state.texture != draw.texture) {
-        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glBindTexture(spriteTextureTarget(), draw.texture);
         state.texture = draw.texture;
     }
     if (state.style != static_cast<int>(draw.style)) {
@@ -133,6 +133,7 @@ void restoreProjection() {
 }
 
 void paintBatched(const DisplayList& list) {
+    enableSpriteTextures();
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
     GlState state = {0, -1, -1};
@@ -187,8 +188,9 @@ void prepareDrawing() {
     const uint32_t clearTexel = 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clearTexel);
+    glBindTexture(spriteTextureTarget(), texture);
+    glTexImage2D(spriteTextureTarget(), 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 &clearTexel);
     setSpriteSampling();
     static DisplayList unseen;
     clearDisplayList(unseen);

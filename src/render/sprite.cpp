@@ -20,13 +20,6 @@
 
 bool padTextures = false;
 
-void setSpriteSampling() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-}
-
 namespace {
 // Texture names made under the current OpenGL context, each with the sprite
 // that holds it. A reload may delete its old texture only when it is listed
@@ -58,21 +51,42 @@ void releaseTexture(const Sprite& sprite) {
     liveTextures.erase(found);
 }
 
-// Whether the current context takes textures of any size: OpenGL 2.0 and
-// the extension both do. Asked once per context.
-bool takesAnyTextureSize() {
+// Whether the current context has rectangle textures; asked once per
+// context.
+bool usesRectangleTextures() {
     static unsigned askedIn = 0;
-    static bool anySize = false;
+    static bool rectangles = false;
     if (askedIn != displayGeneration) {
         askedIn = displayGeneration;
-        anySize = offersAnyTextureSize(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                       reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+        rectangles =
+            offersRectangleTextures(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                    reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     }
-    return anySize && !padTextures;
+    return rectangles && !padTextures;
+}
+} // namespace
+
+uint32_t spriteTextureTarget() {
+    return usesRectangleTextures() ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
 }
 
+void enableSpriteTextures() {
+    const bool rectangles = usesRectangleTextures();
+    glDisable(rectangles ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB);
+    glEnable(rectangles ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D);
+}
+
+void setSpriteSampling() {
+    const GLenum target = spriteTextureTarget();
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+namespace {
 // The picture in the top-left corner of a zeroed power-of-two image, for an
-// OpenGL that takes no other sizes; the zeros sample as its border would.
+// OpenGL without rectangle textures; the zeros sample as its border would.
 SDL_Surface* paddedCopy(const SDL_Surface& picture) {
     SDL_Surface* padded =
         SDL_CreateRGBSurface(SDL_SWSURFACE, nextPowerOfTwo(picture.w), nextPowerOfTwo(picture.h),
@@ -91,31 +105,32 @@ struct Texture {
                  // textures may be, or no memory for it
     int width;   // padding included
     int height;
+    bool rectangle;
 };
 
 Texture uploadTexture(const SDL_Surface& picture) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (!paddedPictureFits(picture.w, picture.h, largest))
-        return {0, 0, 0};
-    const bool anySize = takesAnyTextureSize();
-    SDL_Surface* padded = anySize ? nullptr : paddedCopy(picture);
-    if (!anySize && padded == nullptr)
-        return {0, 0, 0};
-    const SDL_Surface& image = anySize ? picture : *padded;
+        return {};
+    const bool ownSize = usesRectangleTextures();
+    SDL_Surface* padded = ownSize ? nullptr : paddedCopy(picture);
+    if (!ownSize && padded == nullptr)
+        return {};
+    const SDL_Surface& image = ownSize ? picture : *padded;
     // An error left over from an earlier call would be taken for this one's.
     while (glGetError() != GL_NO_ERROR)
         continue;
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    glBindTexture(spriteTextureTarget(), name);
+    glTexImage2D(spriteTextureTarget(), 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels);
-    const Texture made = {name, image.w, image.h};
+    const Texture made = {name, image.w, image.h, ownSize};
     SDL_FreeSurface(padded);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        return {0, 0, 0};
+        return {};
     }
     setSpriteSampling();
     return made;
@@ -210,14 +225,17 @@ bool adoptPicture(Sprite& sprite, PreparedPicture picture) {
     if (texture.name == 0)
         return false;
     releaseTexture(sprite);
-    const float right = static_cast<float>(picture.width) / static_cast<float>(texture.width);
-    const float bottom = static_cast<float>(picture.height) / static_cast<float>(texture.height);
+    const float right = static_cast<float>(picture.width) /
+                        (texture.rectangle ? 1.0f : static_cast<float>(texture.width));
+    const float bottom = static_cast<float>(picture.height) /
+                         (texture.rectangle ? 1.0f : static_cast<float>(texture.height));
     liveTextures.push_back({texture.name, &sprite});
 
     sprite.imageWidth = picture.width;
     sprite.imageHeight = picture.height;
     sprite.textureWidth = texture.width;
     sprite.textureHeight = texture.height;
+    sprite.texelCoordinates = texture.rectangle ? 1 : 0;
     sprite.textureId = texture.name;
     resetFrame(sprite);
     sprite.texLeft = 0;

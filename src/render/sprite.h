@@ -28,6 +28,7 @@ struct Sprite {
     float drawHeight;
     uint8_t mirrorX; // only the value 1 mirrors
     uint8_t mirrorY;
+    uint8_t texelCoordinates; // 1: a rectangle texture, whose coordinates count texels
     FrameRect frame;
     int32_t textureWidth; // the image size, or powers of two above it on an old OpenGL
     int32_t textureHeight;
@@ -66,6 +67,16 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 // Adds the sprite's quad, in the current draw colour, to the frame being
 // described (render/present.h).
 void drawSprite(const Sprite& sprite);
+// Pictures go to rectangle textures at their own size where OpenGL has
+// them, and otherwise to power-of-two 2D textures with the picture in a
+// corner. Rectangle textures are addressed by texel position, which lands
+// every pixel on the very texels a padded texture gives it; coordinates as
+// fractions of a size that is not a power of two would round differently.
+// The kind the current context uses (a GL_TEXTURE_ target).
+uint32_t spriteTextureTarget();
+// Turns texturing on for that kind, and off for the other, which would
+// otherwise win or lose against it.
+void enableSpriteTextures();
 // Filtering and edges of every sprite texture, for the one bound.
 void setSpriteSampling();
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
@@ -110,8 +121,9 @@ inline void refreshTexCoords(Sprite& sprite) {
     // coordinates at zero rather than dividing by it.
     if (sprite.textureWidth <= 0 || sprite.textureHeight <= 0)
         return;
-    const float width = static_cast<float>(sprite.textureWidth);
-    const float height = static_cast<float>(sprite.textureHeight);
+    const bool texels = sprite.texelCoordinates == 1;
+    const float width = texels ? 1.0f : static_cast<float>(sprite.textureWidth);
+    const float height = texels ? 1.0f : static_cast<float>(sprite.textureHeight);
     sprite.texLeft = sprite.frame.left / width;
     sprite.texRight = sprite.frame.right / width;
     sprite.texTop = sprite.frame.top / height;

@@ -25,7 +25,8 @@ int64_t paddedPixels(int width, int height);
 // `limit` on both sides.
 bool paddedPictureFits(int width, int height, int limit);
 
-// Whether an OpenGL of this version and extension string takes textures of
-// any size (2.0 and later, or GL_ARB_texture_non_power_of_two). Null
-// strings, as without a context, take none.
-bool offersAnyTextureSize(const char* version, const char* extensions);
+// Whether an OpenGL of this version and extension string has rectangle
+// textures (3.1 and later, or GL_ARB_, GL_EXT_ or GL_NV_texture_rectangle):
+// textures of any size addressed by texel position. Null strings, as
+// without a context, have none.
+bool offersRectangleTextures(const char* version, const char* extensions);

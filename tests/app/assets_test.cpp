@@ -129,10 +129,12 @@ void expectCatalogueGeometry() {
             EXPECT_EQ(s.y, g.y) << g.name;
         }
         if (s.textureWidth > 0) {
+            // A rectangle texture's coordinates count texels.
+            const bool texels = s.texelCoordinates == 1;
             EXPECT_FLOAT_EQ(s.texLeft, 0.0f) << g.name;
-            EXPECT_FLOAT_EQ(s.texRight, static_cast<float>(width) / s.textureWidth) << g.name;
+            EXPECT_FLOAT_EQ(s.texRight, width / (texels ? 1.0f : s.textureWidth)) << g.name;
             EXPECT_FLOAT_EQ(s.texTop, 0.0f) << g.name;
-            EXPECT_FLOAT_EQ(s.texBottom, static_cast<float>(height) / s.textureHeight) << g.name;
+            EXPECT_FLOAT_EQ(s.texBottom, height / (texels ? 1.0f : s.textureHeight)) << g.name;
         }
     }
 }

@@ -1,12 +1,9 @@
 // Every screen and dialog painted by the batched path and by drawing each
-// quad with its own calls: the player must not see the difference in a
-// single pixel. Textures at the pictures' own sizes and padded ones sample
-// the same texels; only the rasteriser's rounding of where between two
-// texels a pixel falls may differ.
+// quad with its own calls, from rectangle textures at the pictures' own
+// sizes and from padded ones: the player must not see the difference in a
+// single pixel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -71,16 +68,6 @@ int differingPixels(const Picture& a, const Picture& b) {
     return count;
 }
 
-// The largest difference of one colour channel between the two pictures.
-int largestChannelDifference(const Picture& a, const Picture& b) {
-    int largest = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        for (int d : {a.pixels[i].r - b.pixels[i].r, a.pixels[i].g - b.pixels[i].g,
-                      a.pixels[i].b - b.pixels[i].b})
-            largest = std::max(largest, std::abs(d));
-    return largest;
-}
-
 int pixelsUnlike(const Picture& picture, Rgba colour) {
     int count = 0;
     for (const Rgba& pixel : picture.pixels)
@@ -136,12 +123,7 @@ TEST_F(PaintTest, EveryScreenIsTheSameBatchedOrQuadByQuadFromOwnSizeOrPaddedText
     const std::vector<Picture> padded = paintEveryShot();
     padTextures = false;
     loadAllAssets();
-    // Mesa's software rasteriser rounds a texel position to 1/256 of a
-    // texel, from a coordinate scaled by another texture size: a few pixels
-    // in a thousand come out one level of a channel apart.
-    for (size_t i = 0; i < std::size(shots); ++i) {
-        EXPECT_LE(largestChannelDifference(ownSize[i], padded[i]), 1) << shots[i].name;
-        EXPECT_LT(differingPixels(ownSize[i], padded[i]), 800 * 600 / 200) << shots[i].name;
-    }
+    for (size_t i = 0; i < std::size(shots); ++i)
+        EXPECT_EQ(differingPixels(ownSize[i], padded[i]), 0) << shots[i].name;
 }
 } // namespace

@@ -36,8 +36,9 @@ void place(Sprite& sprite, float x, float y, float width, float height) {
 struct SizeCase {
     const char* file;
     int width, height;
-    // On an OpenGL that takes only powers of two; others take the picture's
-    // own size, and its right and bottom edges are then at 1.
+    // On an OpenGL without rectangle textures, which pads to powers of two;
+    // a rectangle texture has the picture's own size, and its coordinates
+    // count texels, so its right and bottom edges are the picture's.
     int paddedWidth, paddedHeight;
     float paddedRight, paddedBottom;
 };
@@ -81,8 +82,9 @@ TEST_F(SpriteWindow, LoadMakesTexturesOfOwnOrPaddedSizeAndShowsTheWholePicture) 
             EXPECT_EQ(sprite.mirrorY, 0) << c.file;
             EXPECT_EQ(sprite.texLeft, 0.0f) << c.file;
             EXPECT_EQ(sprite.texTop, 0.0f) << c.file;
-            EXPECT_FLOAT_EQ(sprite.texRight, padded ? c.paddedRight : 1.0f) << c.file;
-            EXPECT_FLOAT_EQ(sprite.texBottom, padded ? c.paddedBottom : 1.0f) << c.file;
+            EXPECT_EQ(sprite.texelCoordinates, padded ? 0 : 1) << c.file;
+            EXPECT_FLOAT_EQ(sprite.texRight, padded ? c.paddedRight : c.width) << c.file;
+            EXPECT_FLOAT_EQ(sprite.texBottom, padded ? c.paddedBottom : c.height) << c.file;
         }
     }
     padTextures = false;
@@ -147,14 +149,15 @@ TEST_F(SpriteWindow, PixelsKeepTheirAlphaAndThePaddingIsTransparent) {
 
     // The whole 128-pixel padded texture of a 65-pixel picture, drawn 1:1:
     // the picture shows, the padding beside it lets the clear colour through.
+    // (Padded textures are drawn as such only while they are the kind in use.)
     padTextures = true;
     Sprite padded = loaded("size_65x64.png");
-    padTextures = false;
     padded.texRight = 1.0f;
     place(padded, 400, 300, 128, 64);
     drawSprite(padded);
     EXPECT_TRUE(pixelIs(430, 330, white));
     EXPECT_TRUE(pixelIs(500, 330, blue));
+    padTextures = false;
 }
 
 TEST_F(SpriteWindow, ASpriteCoversExactlyItsWindowRectangle) {
@@ -206,10 +209,10 @@ TEST_F(SpriteWindow, DrawFrameWalksTheSheetRowByRowAcrossTheTextureWidth) {
     for (bool padded : {false, true}) {
         padTextures = padded;
         Sprite sheet = loaded("sheet_40.png");
-        padTextures = false;
         sheet.frame = makeFrameRect(0, 0, 40, 40);
         place(sheet, 200, 200, 40, 40);
-        const float side = padded ? 128.0f : 120.0f;
+        // A rectangle texture's coordinates count texels.
+        const float side = padded ? 128.0f : 1.0f;
         for (const FrameCase& c : cases) {
             clearTo(black);
             drawFrame(sheet, c.n);
@@ -231,6 +234,7 @@ TEST_F(SpriteWindow, DrawFrameWalksTheSheetRowByRowAcrossTheTextureWidth) {
         EXPECT_EQ(sheet.frame.left, 80);
         EXPECT_EQ(sheet.frame.top, 80);
         EXPECT_TRUE(pixelIs(220, 220, black));
+        padTextures = false;
     }
 }
 
@@ -247,6 +251,11 @@ TEST(SheetFrame, FramesWiderThanTheTextureStackDownward) {
     EXPECT_EQ(strip.frame.bottom, 150);
     EXPECT_FLOAT_EQ(strip.texTop, 100 / 512.0f);
     EXPECT_FLOAT_EQ(strip.texBottom, 150 / 512.0f);
+    // The same frame of a rectangle texture, in texels.
+    strip.texelCoordinates = 1;
+    drawFrame(strip, 2);
+    EXPECT_FLOAT_EQ(strip.texTop, 100.0f);
+    EXPECT_FLOAT_EQ(strip.texBottom, 150.0f);
 }
 
 TEST(DrawFrame, ASpriteWithoutAPictureIsLeftAlone) {
@@ -272,7 +281,8 @@ TEST_F(SpriteWindow, OnlyMirrorValueOneSwapsTextureEdges) {
         uint8_t mirrorX, mirrorY;
         float left, right, top, bottom;
     };
-    const float a = 40 / 120.0f, b = 80 / 120.0f, c = 0.0f, d = 40 / 120.0f;
+    // Frame 1 of a sheet in a rectangle texture, whose coordinates count texels.
+    const float a = 40.0f, b = 80.0f, c = 0.0f, d = 40.0f;
     const MirrorCase cases[] = {
         {0, 0, a, b, c, d}, {1, 0, b, a, c, d}, {0, 1, a, b, d, c},
         {1, 1, b, a, d, c}, {2, 2, a, b, c, d}, {255, 0, a, b, c, d},
@@ -352,28 +362,31 @@ TEST(PointInSprite, EdgesAreOutside) {
     EXPECT_EQ(pointInSprite(upper, 400, 308) + pointInSprite(lower, 400, 308), 1);
     EXPECT_EQ(pointInSprite(upper, 400, 310) + pointInSprite(lower, 400, 310), 1);
 }
-TEST(OffersAnyTextureSize, FromOpenGl2OrTheExtensionNamedWhole) {
+TEST(OffersRectangleTextures, FromOpenGl31OrAnExtensionNamedWhole) {
     struct Case {
         const char* version;
         const char* extensions;
-        bool anySize;
+        bool rectangles;
     };
-    const char* const npot = "GL_ARB_texture_non_power_of_two";
     const Case cases[] = {
         {"4.5 (Compatibility Profile) Mesa 22.3.6", "", true},
-        {"2.0", nullptr, true},
-        {"1.5.0 NVIDIA", "GL_ARB_multitexture GL_ARB_texture_non_power_of_two", true},
-        {"1.4", npot, true},
-        {"1.4", "GL_ARB_texture_non_power_of_two GL_EXT_bgra", true},
-        {"1.4", "GL_ARB_multitexture GL_EXT_bgra", false},
+        {"3.1", nullptr, true},
+        {"10.0", nullptr, true},
+        {"3.0 Mesa 10.1", "GL_ARB_multitexture GL_EXT_bgra", false},
+        {"2.1", "GL_ARB_multitexture GL_ARB_texture_rectangle", true},
+        {"1.5.0 NVIDIA", "GL_NV_texture_rectangle GL_EXT_bgra", true},
+        {"1.4", "GL_EXT_texture_rectangle", true},
+        // Textures of any size addressed by fraction are not what is asked.
+        {"2.0", "GL_ARB_texture_non_power_of_two", false},
         // Only a whole name counts.
-        {"1.4", "GL_ARB_texture_non_power_of_two_x GL_X_GL_ARB_texture_non_power_of_two", false},
+        {"1.4", "GL_ARB_texture_rectangle_x GL_X_GL_ARB_texture_rectangle", false},
         {"1.1", nullptr, false},
+        {"3", nullptr, false},
         {nullptr, nullptr, false},
         {"", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(offersAnyTextureSize(c.version, c.extensions), c.anySize)
+        EXPECT_EQ(offersRectangleTextures(c.version, c.extensions), c.rectangles)
             << (c.version ? c.version : "null") << " / " << (c.extensions ? c.extensions : "null");
 }
 } // namespace

@@ -3,18 +3,20 @@
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/present.h"
+#include "render/sprite.h"
 
 void paintQuadByQuad() {
     const DisplayList& list = *describedList;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    enableSpriteTextures();
     // Pixel (px, py) lies at (-1 + 2px/W, H/W - 2py/W) on the plane.
     const float unit = 2.0f / static_cast<float>(screenWidth);
     const float top = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
     for (int i = 0; i < list.count; ++i) {
         const SpriteDraw& draw = list.draws[i];
         const DrawStyle& style = list.styles[draw.style];
-        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        glBindTexture(spriteTextureTarget(), draw.texture);
         glColor4f(style.red, style.green, style.blue, style.alpha);
         if (style.blend != 0)
             glEnable(GL_BLEND);
