@@ -10,7 +10,7 @@ bool lateLibraryOpen(const LateLibrary& library) {
 
 void* lateSymbol(LateLibrary& library, const char* name) {
     std::call_once(library.opening, [&library] {
-        void* const handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
+        void* const handle = dlopen(library.soname, RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr)
             library.failure = dlerror();
         library.handle.store(handle);
