@@ -27,6 +27,7 @@ PixelScale pixelScale() {
 
 // What the quads painted so far left set, so that alike quads set nothing.
 struct GlState {
+    uint32_t target; // the kind of texture pictures are in (sprite.h)
     uint32_t texture;
     int style;    // -1: none yet
     int blending; // -1: not known
@@ -34,7 +35,7 @@ struct GlState {
 
 void applyState(GlState& state, const DisplayList& list, const SpriteDraw& draw, bool blend) {
     if (state.texture != draw.texture) {
-        glBindTexture(spriteTextureTarget(), draw.texture);
+        glBindTexture(state.target, draw.texture);
         state.texture = draw.texture;
     }
     if (state.style != static_cast<int>(draw.style)) {
@@ -133,10 +134,9 @@ void restoreProjection() {
 }
 
 void paintBatched(const DisplayList& list) {
-    enableSpriteTextures();
     const PixelScale scale = pixelScale();
     const Projection projection = readProjection();
-    GlState state = {0, -1, -1};
+    GlState state = {enableSpriteTextures(), 0, -1, -1};
     useBatchMatrices(projection);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -188,9 +188,9 @@ void prepareDrawing() {
     const uint32_t clearTexel = 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    glBindTexture(spriteTextureTarget(), texture);
-    glTexImage2D(spriteTextureTarget(), 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 &clearTexel);
+    const uint32_t target = spriteTextureTarget();
+    glBindTexture(target, texture);
+    glTexImage2D(target, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clearTexel);
     setSpriteSampling();
     static DisplayList unseen;
     clearDisplayList(unseen);

@@ -70,10 +70,11 @@ uint32_t spriteTextureTarget() {
     return usesRectangleTextures() ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
 }
 
-void enableSpriteTextures() {
-    const bool rectangles = usesRectangleTextures();
-    glDisable(rectangles ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB);
-    glEnable(rectangles ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D);
+uint32_t enableSpriteTextures() {
+    const uint32_t target = spriteTextureTarget();
+    glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D);
+    glEnable(target);
+    return target;
 }
 
 void setSpriteSampling() {
@@ -113,7 +114,8 @@ Texture uploadTexture(const SDL_Surface& picture) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (!paddedPictureFits(picture.w, picture.h, largest))
         return {};
-    const bool ownSize = usesRectangleTextures();
+    const GLenum target = spriteTextureTarget();
+    const bool ownSize = target == GL_TEXTURE_RECTANGLE_ARB;
     SDL_Surface* padded = ownSize ? nullptr : paddedCopy(picture);
     if (!ownSize && padded == nullptr)
         return {};
@@ -123,9 +125,8 @@ Texture uploadTexture(const SDL_Surface& picture) {
         continue;
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(spriteTextureTarget(), name);
-    glTexImage2D(spriteTextureTarget(), 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels);
+    glBindTexture(target, name);
+    glTexImage2D(target, 0, GL_RGBA, image.w, image.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
     const Texture made = {name, image.w, image.h, ownSize};
     SDL_FreeSurface(padded);
     if (glGetError() != GL_NO_ERROR) {

@@ -75,8 +75,8 @@ void drawSprite(const Sprite& sprite);
 // The kind the current context uses (a GL_TEXTURE_ target).
 uint32_t spriteTextureTarget();
 // Turns texturing on for that kind, and off for the other, which would
-// otherwise win or lose against it.
-void enableSpriteTextures();
+// otherwise win or lose against it; returns the kind.
+uint32_t enableSpriteTextures();
 // Filtering and edges of every sprite texture, for the one bound.
 void setSpriteSampling();
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
