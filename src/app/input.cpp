@@ -80,3 +80,11 @@ bool pollClick() {
     }
     return isLeftPress(lastEvent);
 }
+
+void takePointerPlace() {
+    GamePoint place = {0, 0};
+    if (!restingPointer(place))
+        return;
+    mouseX = place.x;
+    mouseY = place.y;
+}

@@ -10,6 +10,7 @@
 #include "SDL.h"
 #include "app/app_state.h"
 #include "app/assets.h"
+#include "app/input.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
@@ -48,7 +49,12 @@ void catchStopSignals() {
 void startMenuTune() {
     playMusic(menuMusic);
 }
+
+// Ticks in a row that left their frame unpresented.
+uint32_t ticksUnpresented = 0;
 } // namespace
+
+bool (*presentFrame)() = presentDisplayList;
 
 bool startUp(const char* programPath) {
     catchStopSignals();
@@ -72,6 +78,7 @@ bool startUp(const char* programPath) {
     // took. They are read while OpenGL prepares to draw instead.
     if (!initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting))
         return false;
+    takePointerPlace();
     startReadingPictures();
     prepareDrawing();
     screen = menuScreen;
@@ -101,10 +108,17 @@ void runTick() {
         fadeAlpha += fadeStep;
         runOptionsScreen(fadeAlpha);
     }
-    presentDisplayList();
-    loadNextAsset();
-    if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1))
+    // Behind the schedule, the tick leaves the picture to a later, newer
+    // frame, and the loading of the remaining assets waits with it: the
+    // time goes to catching up, so game time keeps the clock's pace.
+    if (presentDue(nextTick, ticksUnpresented)) {
+        presentFrame();
+        loadNextAsset();
+    }
+    if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1)) {
         loadAllAssets();
+        takePointerPlace();
+    }
 }
 
 void runMainLoop() {

@@ -8,9 +8,14 @@ const char* const windowCaption = "Kalmora";
 // executable's path, whose folder holds the media. False when no window
 // could be opened; the game then cannot run.
 bool startUp(const char* programPath);
+// Paints and swaps the frame a tick described (presentDisplayList); tests
+// replace it to give a paint a cost on their stand-in clock.
+extern bool (*presentFrame)();
+
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
-// then the buffer swap and the focus watcher.
+// then the buffer swap, unless the loop is behind its schedule (presentDue),
+// and the focus watcher.
 void runTick();
 // Ticks at the pace of app/tick_schedule.h until `running` is cleared,
 // SIGTERM, SIGINT or SIGHUP arrives, or the window is lost for good. Ticks

@@ -38,8 +38,10 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        if (resetVideoMode(windowCaption, fullscreenSetting))
+        if (resetVideoMode(windowCaption, fullscreenSetting)) {
             loadAllAssets();
+            takePointerPlace();
+        }
     }
 }
 

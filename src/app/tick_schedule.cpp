@@ -29,3 +29,12 @@ uint32_t scheduleNextTick(uint32_t& due) {
     due += tickLength;
     return pause;
 }
+
+bool presentDue(uint32_t nextDue, uint32_t& ticksUnpresented) {
+    if (timeUntil(nextDue) == 0 && ticksUnpresented < mostTicksUnpresented) {
+        ++ticksUnpresented;
+        return false;
+    }
+    ticksUnpresented = 0;
+    return true;
+}

@@ -9,6 +9,13 @@ const uint32_t tickLength = 11; // milliseconds
 // process stopped, the machine asleep) would otherwise race the game
 // through thousands of ticks at once.
 const uint32_t mostTicksCaughtUp = 20;
+// While the loop is behind, ticks leave their frames unpainted, so a paint
+// that costs several ticks does not slow the game down; but never more than
+// this many in a row, or a machine too slow to catch up would show a still
+// picture while a page fades or the cursor turns. At 8 the picture moves on
+// at least every 88 ms, about 11 frames a second, and game time keeps pace
+// with paints of up to nine ticks.
+const uint32_t mostTicksUnpresented = 8;
 
 // The animations are timed in milliseconds; each tick adds the step that
 // keeps that pace, so a change of tick length leaves their speed alone.
@@ -42,3 +49,9 @@ uint32_t timeUntil(uint32_t due);
 // ticks the schedule is set to the clock: the next tick runs at once and
 // the ones missed are skipped.
 uint32_t scheduleNextTick(uint32_t& due);
+
+// Whether the tick that has just described its frame presents it: not when
+// the next tick, due at `nextDue`, is due already (the newer frame it
+// describes is shown instead), unless `ticksUnpresented` ticks in a row
+// have gone unpresented. Counts those ticks, from 0 after a present.
+bool presentDue(uint32_t nextDue, uint32_t& ticksUnpresented);

@@ -257,3 +257,15 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     takeUpNewContext();
     return true;
 }
+
+bool restingPointer(GamePoint& place) {
+    // Without the pointer over the window SDL reports the last place it
+    // knew, or none.
+    if ((SDL_GetAppState() & SDL_APPMOUSEFOCUS) == 0)
+        return false;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    place = pointerInGame(x, y);
+    return true;
+}

@@ -30,6 +30,10 @@ Letterbox gameArea();
 // A pointer position on the surface, in the game's own pixels; unchanged in
 // a window.
 GamePoint pointerInGame(int x, int y);
+// Where the pointer rests, in the game's own pixels; false when it is not
+// over the window. SDL knows the place as soon as the window is mapped,
+// before any motion.
+bool restingPointer(GamePoint& place);
 union SDL_Event;
 // True for the event that tells of the window's destruction by another
 // program; the game then ends as on a close request.

@@ -152,7 +152,7 @@ def over(base, sprite):
 
 
 def difference(a, b):
-    return float(np.mean(np.abs(a.astype(np.float32) - b.astype(np.float32))))
+    return float(np.nanmean(np.abs(a.astype(np.float32) - b.astype(np.float32))))
 
 
 def nearest(patch, candidates, what, limit=12.0):
@@ -234,7 +234,8 @@ class Game:
     it and a link to the media is a whole installation. (A link to the
     executable would lead the game back to the build folder.)"""
 
-    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk", wait=True):
+    def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk", wait=True,
+                 window_at=None):
         self.suite = suite
         self.x = suite.x
         self.folder = folder
@@ -251,6 +252,10 @@ class Game:
         if os.path.exists(self.audio):
             os.remove(self.audio)
         env = dict(self.x.env, SDL_AUDIODRIVER=audio_driver, SDL_DISKAUDIOFILE=self.audio)
+        if window_at is not None:
+            # SDL's own setting, honoured by both libraries: where a window
+            # (not fullscreen) is put.
+            env["SDL_VIDEO_WINDOW_POS"] = "%d,%d" % window_at
         if suite.sdl_dir:
             env["LD_LIBRARY_PATH"] = suite.sdl_dir
         self.output = open(os.path.join(folder, "output.txt"), "a")
@@ -522,6 +527,12 @@ class Suite:
         """The game's picture, read back at its own 800x600 pixels."""
         left, top, width, height = self.picture
         pixels = self.x.shot()[top:top + height, left:left + width]
+        if pixels.shape[:2] != (height, width):
+            # A window partly beyond the screen's edge: only what is shown
+            # is compared (difference skips the unknown).
+            shown = pixels
+            pixels = np.full((height, width, 3), np.nan, np.float32)
+            pixels[:shown.shape[0], :shown.shape[1]] = shown
         if (width, height) != (SCREEN_W, SCREEN_H):
             pixels = np.asarray(Image.fromarray(pixels).resize((SCREEN_W, SCREEN_H), Image.BOX))
         return Screen(self.media, pixels)
@@ -920,6 +931,94 @@ def fullscreen(suite, area):
     with open(os.path.join(game.folder, "opt.dat")) as saved:
         text = saved.read()
     expect(text == "1\n3\n1\n", "opt.dat holds %r after the switches" % text)
+
+
+def menu_item_at(point):
+    """The menu item at a game pixel, or None."""
+    x, y = point
+    if MENU_X <= x < MENU_X + L.MENU_W and MENU_Y <= y < MENU_Y + MENU_ITEM_H * len(L.MENU_ITEMS):
+        return (y - MENU_Y) // MENU_ITEM_H
+    return None
+
+
+# What a click on a menu item leads to.
+MENU_PAGES = {NEW_GAME: ("the game screen", Screen.on_game),
+              OPTIONS: ("the options page", Screen.on_options)}
+RESTING_SCREEN = FULLSCREEN_SCREENS["fullscreen_wide"][0]
+
+
+def resting_pointer(suite):
+    """A click where the pointer already rests acts there, with no motion
+    since the window appeared: at start-up in a window and in fullscreen,
+    and after each of the options page's switches. Where a switch leaves
+    the pointer depends on the library (the classic one moves it to the
+    middle of a new fullscreen display); each case places the window so
+    that it rests over a menu item either way."""
+    x = suite.x
+    area = FULLSCREEN_SCREENS["fullscreen_wide"][1]
+    # Back is clicked where the pointer, left there, lies over a menu item
+    # once the display is rebuilt: from a window at the origin into
+    # fullscreen, and from fullscreen into a window placed for it, which
+    # then reaches below the screen's edge (no window wholly on the screen
+    # could have an item under that place); the part on the screen tells
+    # the pages apart.
+    back_into_fullscreen = (760, 580)
+    back_into_window = (703, 566)
+    window_for_return = (1106, 685)
+
+    def game_point(picture):
+        shown = x.xdotool("getmouselocation", "--shell")
+        where = dict(line.split("=", 1) for line in shown.split())
+        left, top, width, height = picture
+        return ((int(where["X"]) - left) * SCREEN_W // width,
+                (int(where["Y"]) - top) * SCREEN_H // height)
+
+    def click_where_resting(what):
+        point = game_point(suite.picture)
+        item = menu_item_at(point)
+        expect(item in MENU_PAGES, "%s: the pointer rests at %r, over no item to try" % (what, point))
+        x.xdotool("click", "1")
+        page, shows = MENU_PAGES[item]
+        suite.see("%s after a click without motion %s" % (page, what), shows)
+
+    def window_shown(game):
+        geometry = game.geometry()
+        return geometry if geometry and geometry[2:] == (SCREEN_W, SCREEN_H) else None
+
+    for what, fullscreen_start, window_at in (("in a window", False, (0, 0)),
+                                              ("in fullscreen", True, (0, 0))):
+        suite.picture = area if fullscreen_start else window_at + (SCREEN_W, SCREEN_H)
+        x.xdotool("mousemove", *suite.on_screen(400, 284))
+        game = suite.start("run", settings="0\n3\n%d\n" % fullscreen_start, window_at=window_at)
+        suite.see("the menu %s" % what, Screen.on_menu)
+        click_where_resting("at start-up %s" % what)
+        expect(game.close() == 0, "the game exited with a failure status")
+
+    game = suite.start("run", settings="0\n3\n0\n", window_at=(0, 0))
+    suite.picture = (0, 0, SCREEN_W, SCREEN_H)
+    open_options(suite, game)
+    game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+    game.click(*back_into_fullscreen)
+    suite.picture = area
+    suite.see("the menu in fullscreen", Screen.on_menu)
+    click_where_resting("after the switch into fullscreen")
+    expect(game.close() == 0, "the game exited with a failure status")
+
+    # sdl12-compat, leaving fullscreen for a window that reaches beyond the
+    # screen, puts it 240 pixels right of where it was asked and draws the
+    # picture into it at the fullscreen scale: nothing of the menu could be
+    # read there.
+    if suite.sdl_dir:
+        return
+    game = suite.start("run", settings="0\n3\n1\n", window_at=window_for_return)
+    suite.picture = area
+    open_options(suite, game)
+    game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+    game.click(*back_into_window)
+    suite.picture = wait_for("an 800x600 window", lambda: window_shown(game))
+    suite.see("the menu in a window", Screen.on_menu)
+    click_where_resting("after the switch into a window")
+    expect(game.close() == 0, "the game exited with a failure status")
 
 
 # Another window over the top-left of the board, its right edge across
@@ -1365,7 +1464,7 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
-                                      two_copies)}
+                                      two_copies, resting_pointer)}
 for name, (size, area) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, area=area: fullscreen(suite, area)
 
@@ -1386,6 +1485,8 @@ def main():
         size = FULLSCREEN_SCREENS.get(args.scenario, ((SCREEN_W, SCREEN_H), None))[0]
         if args.scenario == "display":
             size = DISPLAY_SCREEN
+        if args.scenario == "resting_pointer":
+            size = RESTING_SCREEN
         suite = Suite(args.game, args.send_close, media, folder, args.sdl_dir, size)
         SCENARIOS[args.scenario](suite)
     except Exception as error:  # a failure, or a harness fault: both fail the test
