@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/assets.h"
+#include "app/main_loop.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
 #include "render/display.h"
 #include "screen_driver.h"
 #include "support/layout.h"
@@ -146,6 +149,59 @@ TEST_F(OptionsScreenTest, WindowCloseLeavesTheFileUnwritten) {
     EXPECT_FALSE(running);
     EXPECT_EQ(startLevelSetting, 6);
     EXPECT_EQ(readFile(settingsFile()), "1\n1\n0\n");
+}
+
+// The main loop's pace with a paint that costs five ticks, on a stand-in
+// clock: the page's fade still ends at its 50th tick, so it is shown whole
+// a paint or so after 550 ms, not five times later; and every tick still
+// takes its event, so the clicks of the fade all act, once each and in
+// their order (down at the first level does nothing, then up twice).
+uint32_t stoodInNow = 0;
+uint32_t standInClock() {
+    return stoodInNow;
+}
+struct Shown {
+    uint32_t at;
+    float opacity;
+};
+std::vector<Shown> shown;
+bool slowPresent() {
+    stoodInNow += 5 * tickLength;
+    shown.push_back({stoodInNow, drawingOpacity()});
+    return true;
+}
+
+TEST_F(OptionsScreenTest, AFadeKeepsTheClocksPaceWhenAPaintCostsFiveTicks) {
+    uint32_t (*const savedClock)() = readClock;
+    bool (*const savedPresent)() = presentFrame;
+    readClock = standInClock;
+    presentFrame = slowPresent;
+    shown.clear();
+    startLevelSetting = 0;
+    fadeAlpha = 0.0f;
+    pushMotion(downX, startRowY);
+    pushPress(0, 0);
+    pushMotion(upX, startRowY);
+    pushPress(0, 0);
+    pushPress(0, 0);
+
+    const uint32_t start = stoodInNow = 1000;
+    nextTick = start + tickLength;
+    while (stoodInNow - start < 2 * fadeInMs) {
+        runTick();
+        stoodInNow += scheduleNextTick(nextTick);
+    }
+    readClock = savedClock;
+    presentFrame = savedPresent;
+
+    EXPECT_EQ(startLevelSetting, 2);
+    uint32_t wholeAt = 0;
+    for (const Shown& frame : shown)
+        if (wholeAt == 0 && frame.opacity >= 1.0f - fadeStep / 2)
+            wholeAt = frame.at - start;
+    EXPECT_GT(wholeAt, fadeInMs - tickLength) << "0: the page was not shown whole in time";
+    EXPECT_LE(wholeAt, fadeInMs + 2 * 5 * tickLength);
+    EXPECT_GE(shown.size(), 2 * fadeInMs / (5 * tickLength) - 2) << "a paint whenever one is done";
 }
 
 TEST_F(OptionsScreenTest, APressBehindAQueueFullOfMotionTakesEffectWithinTwoTicks) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/tick_schedule.h"
@@ -90,5 +91,81 @@ TEST(ScheduleNextTick, ALongStallResynchronisesInsteadOfCatchingUp) {
                 << "tick " << tick << " after a stall of " << stall;
     }
     readClock = savedClock;
+}
+// The main loop's pace over the stand-in clock: each tick takes a
+// millisecond of work, then presents its frame when presentDue says so at
+// the cost `paint` gives, then waits as scheduleNextTick says.
+struct LoopRun {
+    std::vector<uint32_t> starts;   // clock at the start of each tick
+    std::vector<bool> presented;    // whether each tick presented
+    std::vector<uint32_t> paintEnd; // clock when its present ended
+};
+
+LoopRun runLoop(int ticks, const std::function<uint32_t(int)>& paint) {
+    uint32_t (*const savedClock)() = readClock;
+    readClock = fakeClock;
+    fakeNow = 0xFFFFFF00u; // across the counter's wrap
+    uint32_t due = fakeNow + tickLength;
+    uint32_t unpresented = 0;
+    LoopRun run;
+    for (int tick = 0; tick < ticks; ++tick) {
+        run.starts.push_back(fakeNow);
+        fakeNow += 1;
+        const bool present = presentDue(due, unpresented);
+        if (present)
+            fakeNow += paint(tick);
+        run.presented.push_back(present);
+        run.paintEnd.push_back(fakeNow);
+        fakeNow += scheduleNextTick(due);
+    }
+    readClock = savedClock;
+    return run;
+}
+
+// However long a paint takes, tick n starts about n tick lengths after the
+// first: the ticks that fall due during a paint run without presenting.
+// The frame of a fade's last tick (the 50th) is shown within a paint of
+// the fade's own length, and the picture never waits more than
+// mostTicksUnpresented ticks; with paints within a tick, every tick
+// presents.
+TEST(PresentDue, GameTimeKeepsTheClocksPaceWhateverAPaintCosts) {
+    const int fadeTicks = static_cast<int>(fadeInMs / tickLength);
+    for (const uint32_t paint : {0u, 5u, 2 * tickLength, 5 * tickLength, 8 * tickLength}) {
+        const LoopRun run = runLoop(200, [&](int) { return paint; });
+        for (int tick = 1; tick < 200; ++tick)
+            EXPECT_LE(run.starts[tick] - run.starts[0], tick * tickLength + paint)
+                << "tick " << tick << " with paints of " << paint << " ms";
+        int shownAt = -1;
+        for (int tick = fadeTicks - 1; tick < 200 && shownAt < 0; ++tick)
+            if (run.presented[tick])
+                shownAt = tick;
+        ASSERT_GE(shownAt, 0);
+        EXPECT_LE(run.paintEnd[shownAt] - run.starts[0], fadeInMs + 2 * paint)
+            << "the fade's end shown with paints of " << paint << " ms";
+        uint32_t inARow = 0;
+        for (int tick = 0; tick < 200; ++tick) {
+            inARow = run.presented[tick] ? 0 : inARow + 1;
+            EXPECT_LE(inARow, mostTicksUnpresented) << "tick " << tick;
+            if (paint + 1 < tickLength) {
+                EXPECT_TRUE(run.presented[tick]) << "tick " << tick << " of a quick paint";
+            }
+        }
+    }
+}
+
+// A paint that hangs beyond the catch-up cap (the process stopped, the
+// machine asleep) resynchronises the schedule as any stall does: the next
+// tick runs at once and presents, then the pace is one tick length.
+TEST(PresentDue, APaintStalledBeyondTheCapResynchronises) {
+    const uint32_t stall = (mostTicksCaughtUp + 10) * tickLength;
+    const int stalled = 10;
+    const LoopRun run = runLoop(30, [&](int tick) { return tick == stalled ? stall : 1u; });
+    EXPECT_EQ(run.starts[stalled + 1], run.paintEnd[stalled]);
+    for (int tick = stalled + 1; tick < 30; ++tick) {
+        EXPECT_TRUE(run.presented[tick]) << "tick " << tick;
+        if (tick > stalled + 1) {
+            EXPECT_EQ(run.starts[tick] - run.starts[tick - 1], tickLength) << "tick " << tick;
+        }
+    }
 }
 } // namespace
