@@ -13,8 +13,8 @@ const uint32_t mostTicksCaughtUp = 20;
 // that costs several ticks does not slow the game down; but never more than
 // this many in a row, or a machine too slow to catch up would show a still
 // picture while a page fades or the cursor turns. At 8 the picture moves on
-// at least every 88 ms, about 11 frames a second, and game time keeps pace
-// with paints of up to nine ticks.
+// at least every ninth tick (99 ms, about 10 frames a second), and game
+// time keeps pace with paints of up to about eight ticks.
 const uint32_t mostTicksUnpresented = 8;
 
 // The animations are timed in milliseconds; each tick adds the step that
