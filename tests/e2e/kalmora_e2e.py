@@ -106,9 +106,9 @@ def wait_for(what, probe, timeout=DEADLINE, interval=0.05):
         time.sleep(interval)
 
 
-def run(command, env, check=True):
+def run(command, env, check=True, timeout=DEADLINE):
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True, timeout=DEADLINE)
+                          text=True, timeout=timeout)
     if check and done.returncode != 0:
         raise Failure("%s failed (%d): %s" %
                       (" ".join(command), done.returncode, done.stderr.strip()))
@@ -197,8 +197,8 @@ class XServer:
                         SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="46")
         self.env.pop("XAUTHORITY", None)
 
-    def xdotool(self, *args, check=True):
-        return run(["xdotool"] + [str(a) for a in args], self.env, check).stdout
+    def xdotool(self, *args, check=True, timeout=DEADLINE):
+        return run(["xdotool"] + [str(a) for a in args], self.env, check, timeout).stdout
 
     def shot(self):
         """The whole screen as an RGB array, exactly as drawn. ImageMagick
@@ -245,7 +245,7 @@ class Game:
         if media and not os.path.lexists(os.path.join(folder, "media")):
             os.symlink(suite.media.folder, os.path.join(folder, "media"))
         if settings is not None:
-            with open(os.path.join(folder, "opt.dat"), "w") as out:
+            with open(os.path.join(folder, "opt.dat"), "w", encoding="utf-8") as out:
                 out.write(settings)
         self.audio = os.path.join(folder, "audio.raw")
         if os.path.exists(self.audio):
@@ -526,7 +526,7 @@ class Suite:
             pixels = np.asarray(Image.fromarray(pixels).resize((SCREEN_W, SCREEN_H), Image.BOX))
         return Screen(self.media, pixels)
 
-    def see(self, what, test):
+    def see(self, what, test, timeout=None):
         """Waits until the screen passes test(screen) and returns that
         screen. A reading that fails (a cell or digit that matches nothing,
         as while a page fades in) counts as not yet."""
@@ -542,7 +542,7 @@ class Suite:
                 last[:] = [failure]
                 return None
         try:
-            return wait_for(what, probe, self.deadline)
+            return wait_for(what, probe, self.deadline if timeout is None else timeout)
         except Failure as failure:
             raise Failure("%s%s" % (failure, "; last reading: %s" % last[0] if last else ""))
 
@@ -1065,6 +1065,10 @@ def no_audio(suite):
 # more than one per tick. Sent all at once, faster than any mouse, they would
 # overflow SDL's queue inside its own event pump, before the game reads any.
 SWEEP_MOTIONS, SWEEP_PERIOD = 400, 0.001
+# Four hundred motions, each a round trip to the X server and a sleep, and
+# the game working through them: on a machine busy with builds that took
+# longer than DEADLINE once. Its ctest TIMEOUT leaves room for this.
+SWEEP_DEADLINE = 120.0
 
 
 def motion_burst(suite):
@@ -1078,28 +1082,35 @@ def motion_burst(suite):
     sweep = []
     for left in range(SWEEP_MOTIONS - 1, -1, -1):
         sweep += ["mousemove", x - left % 100, y - left % 7, "sleep", SWEEP_PERIOD]
-    suite.x.xdotool(*sweep, "click", "1")
-    suite.see("start level 2 after the sweep", lambda s: s.option_counters() == (2, 0))
+    suite.x.xdotool(*sweep, "click", "1", timeout=SWEEP_DEADLINE)
+    suite.see("start level 2 after the sweep", lambda s: s.option_counters() == (2, 0),
+              SWEEP_DEADLINE)
     expect(game.close() == 0, "the game exited with a failure status")
 
 
 # Hand-edited or damaged settings files, and what the options page then
-# shows: a value is taken only when read whole, and the rest stay unread.
+# shows: every value read whole is taken, into range; the log tells of what
+# could not be read, and says nothing of a clean file.
 JUNK_SETTINGS = [
-    ("junk", "no numbers here\n", (1, 0)),
-    ("partial", "7\nlots\n1\n", (8, 0)),
-    ("out-of-range", "500\n-3\n0\n", (140, 0)),
-    ("too-long", "99999999999999999999\n4\n0\n", (1, 0)),
+    ("junk", "no numbers here\n", (1, 0), True),
+    ("partial", "7\nlots\n0\n", (8, 0), True),
+    ("out-of-range", "500\n-3\n0\n", (140, 0), False),
+    ("too-long", "99999999999999999999\n4\n0\n", (140, 4), False),
+    ("byte-order-mark", "\ufeff5\n3\n0\n", (6, 3), False),
+    ("digits-then-letter", "5x\n3\n0\n", (1, 3), True),
 ]
 
 
 def junk_settings(suite):
-    for name, text, shown in JUNK_SETTINGS:
+    for name, text, shown, logged in JUNK_SETTINGS:
         game = suite.start(name, settings=text)
         screen = open_options(suite, game)
         expect(screen.option_counters() == shown, "%s settings %r show %r, not %r" %
                (name, text, screen.option_counters(), shown))
         expect(game.close() == 0, "the game exited with a failure status")
+        with open(os.path.join(game.folder, "log.txt")) as log:
+            lines = [line for line in log if line.startswith("Settings file ")]
+        expect(len(lines) == (1 if logged else 0), "%s settings logged %r" % (name, lines))
 
 
 # The ways onto each screen that a signal may find the game on. The quit
