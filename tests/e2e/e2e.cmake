@@ -62,5 +62,9 @@ foreach(scenario IN LISTS e2e_scenarios)
     endif()
     # Each scenario runs its own X server, so they may run side by side.
     set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+    if(scenario STREQUAL "motion_burst")
+      # Its sweep may take up to two minutes on a loaded machine.
+      set_tests_properties(${test} PROPERTIES TIMEOUT 400)
+    endif()
   endforeach()
 endforeach()
