@@ -846,22 +846,32 @@ def display(suite):
 
 
 # Screens larger than the game, and where fullscreen must show its picture
-# on each: the largest centred 4:3 part, black bars beside or above it.
+# on each: the largest centred 4:3 part, black bars beside or above it. On a
+# desktop of two monitors (RandR monitors set on one screen: name, geometry)
+# fullscreen covers one of them and leaves the other black: the primary one
+# at start, then the one that holds the window it was switched from (both
+# libraries put a new window mostly on the left one).
 FULLSCREEN_SCREENS = {
     "fullscreen_wide": ((1920, 1080), (240, 0, 1440, 1080)),
     "fullscreen_tall": ((1280, 1024), (0, 32, 1280, 960)),
+    "fullscreen_two_monitors": ((3200, 1080), (1920, 32, 1280, 960), (240, 0, 1440, 1080),
+                                [("*right", "1280/338x1024/270+1920+0"),
+                                 ("left", "1920/508x1080/286+0+0")]),
 }
 
 
-def fullscreen(suite, area):
+def fullscreen(suite, area, area_again=None, monitors=()):
     """Fullscreen takes the screen at its own mode and shows the picture
     scaled into `area`; every control answers where it is drawn there, and
-    the switch on the options page leads to a window and back."""
+    the switch on the options page leads to a window and back, into
+    `area_again` when that differs."""
     x = suite.x
+    for name, geometry in monitors:
+        run(["xrandr", "--setmonitor", name, geometry, "none"], x.env)
     mode = x.mode()
     game = suite.start("run", settings="0\n3\n1\n")
 
-    def in_fullscreen(what):
+    def in_fullscreen(what, area=area):
         suite.picture = area
         suite.see(what, Screen.on_menu)
         expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
@@ -910,7 +920,7 @@ def fullscreen(suite, area):
     open_options(suite, game)
     game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
     game.click(*BACK_BUTTON)
-    in_fullscreen("the menu in fullscreen again")
+    in_fullscreen("the menu in fullscreen again", area_again or area)
     expect(game.close() == 0, "the game exited with a failure status")
     # The new game loaded its band's background between the start and the
     # two rebuilds.
@@ -1377,8 +1387,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
                                       two_copies)}
-for name, (size, area) in FULLSCREEN_SCREENS.items():
-    SCENARIOS[name] = lambda suite, area=area: fullscreen(suite, area)
+for name, (size, *areas) in FULLSCREEN_SCREENS.items():
+    SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 
 
 def main():
