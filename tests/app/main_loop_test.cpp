@@ -40,7 +40,7 @@ void destroyWhenStarted(const std::string& log) {
 
 // The flag is what keeps shutDown from closing a window that is gone,
 // which sdl12-compat would end with status 1. Without the flag the game
-// would run on until the alarm.
+// would run on until the alarm. The run has no /proc to find its folder by.
 TEST(RunKalmora, AWindowDestroyedByAnotherProgramIsRecordedAndEndsTheGameWithZero) {
     TempFolder game;
     if (!builtMediaDir().empty())
@@ -62,5 +62,7 @@ TEST(RunKalmora, AWindowDestroyedByAnotherProgramIsRecordedAndEndsTheGameWithZer
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the destruction was not recorded";
+    // Found from argv[0] alone, the game folder holds the log of the run.
+    EXPECT_EQ(readFile(game.file("log.txt")).rfind("Video initialize OK\n", 0), 0u);
 }
 } // namespace
