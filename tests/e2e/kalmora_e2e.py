@@ -1225,7 +1225,8 @@ def no_display(suite):
 
 def hostile_files(suite):
     """Links planted where the game writes are not followed; pipes and
-    folders where it reads count as missing files, and the game plays on."""
+    folders where it reads count as missing files, an opt.dat that cannot
+    be opened is logged, and the game plays on."""
     outside = os.path.join(suite.folder, "outside")
     os.makedirs(outside)
     victims = [os.path.join(outside, name) for name in ("first", "second")]
@@ -1250,6 +1251,18 @@ def hostile_files(suite):
         expect(saved.read() == "0\n0\n0\n", "Back did not save the settings")
     left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
     expect(not left, "temporary files are left: %r" % left)
+
+    # An opt.dat that cannot be opened, as a link to itself can't, even by
+    # root: the log says why, once, and with which settings the game plays.
+    folder = os.path.join(suite.folder, "loop")
+    os.makedirs(folder)
+    os.symlink("opt.dat", os.path.join(folder, "opt.dat"))
+    game = suite.start("loop")
+    suite.see("the menu", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    told = [line for line in game.log() if line.startswith("Settings file ")]
+    expect(told == ["Settings file %s: Too many levels of symbolic links; settings used: 0 0 0" %
+                    os.path.join(folder, "opt.dat")], "the log tells %r" % told)
 
     folder = os.path.join(suite.folder, "pipes")
     media = os.path.join(folder, "media")
