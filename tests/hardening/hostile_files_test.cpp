@@ -289,7 +289,8 @@ TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
         // The file named is opt.dat or the saving process's temporary file.
         const std::string log = game.log();
         const std::string ending = std::string(": ") + c.reason + "\n";
-        const std::string named = c.named == nullptr ? settingsPath : game.folder.file(c.named);
+        const std::string named =
+            c.named == nullptr ? settingsPath : game.folder.file(c.named) + ": ";
         EXPECT_EQ(log.rfind("Settings not saved: " + named, 0), 0u) << log;
         EXPECT_TRUE(log.size() > ending.size() &&
                     log.compare(log.size() - ending.size(), ending.size(), ending) == 0)
