@@ -53,9 +53,10 @@ depends=$(cd "$work" && dpkg-shlibdeps -O -e"$root/usr/lib/kalmora/kalmora" |
     sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 # SDL_mixer and SDL_image are not among the executable's needs: the game
-# opens them itself, by these names, after its first frame. Their packages
-# give the dependency they declare for programs that link them.
-for soname in libSDL_mixer-1.2.so.0 libSDL_image-1.2.so.0; do
+# opens them itself, by these names, after its first frame; so libXrandr, on
+# the first fullscreen. Their packages give the dependency they declare for
+# programs that link them.
+for soname in libSDL_mixer-1.2.so.0 libSDL_image-1.2.so.0 libXrandr.so.2; do
     package=$(dpkg-query -S "$soname" | sed -n '1s/: .*//p')
     shlibs=$(dpkg-query --control-path "$package" shlibs)
     depends+=", $(awk -v name="${soname%.so.*}" '$1 == name {$1 = $2 = ""; sub(/^ +/, ""); print; exit}' "$shlibs")"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,27 +73,101 @@ bool writeTemporary(const std::string& temporary, const std::string& text, mode_
 }
 } // namespace
 
-// A failed extraction stores 0 or a limit into its target, so each value is
-// read into a local and taken only when it was read whole.
-void parseSettings(std::istream& in) {
-    int value = 0;
-    if (!(in >> value))
-        return;
-    startLevelSetting = std::clamp(value, 0, highestStartLevel);
-    if (!(in >> value))
-        return;
-    livesSetting = std::clamp(value, 0, mostLives);
-    if (!(in >> value))
-        return;
-    fullscreenSetting = value != 0 ? 1 : 0;
+namespace {
+// A number too long for any integer type is held at this size, which is
+// beyond every range below, so it comes into range like any other.
+const long long heldLimit = 1LL << 40;
+
+// An optionally signed run of decimal digits and nothing else.
+bool readWholeNumber(const std::string& token, long long& value) {
+    const std::size_t digits = token[0] == '+' || token[0] == '-' ? 1 : 0;
+    if (digits == token.size() ||
+        token.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    value = 0;
+    for (std::size_t i = digits; i < token.size(); ++i)
+        value = std::min(value * 10 + (token[i] - '0'), heldLimit);
+    if (token[0] == '-')
+        value = -value;
+    return true;
+}
+
+// A token as the log shows it: short, and printable whatever the file held.
+std::string shown(const std::string& token) {
+    std::string text;
+    for (const char c : token.substr(0, 20))
+        text += c >= ' ' && c <= '~' ? c : '?';
+    return token.size() > 20 ? text + "..." : text;
+}
+
+std::string settingsInUse() {
+    return std::to_string(startLevelSetting) + " " + std::to_string(livesSetting) + " " +
+           std::to_string(fullscreenSetting);
+}
+
+void logSettingsProblem(const std::string& problem) {
+    logStream << "Settings file " << settingsPath << ": " << problem
+              << "; settings used: " << settingsInUse() << "\n";
+}
+} // namespace
+
+// Each value is read into a local and taken only when it was read whole; a
+// value that is not leaves its setting alone, and the values after it are
+// still read, so one slip of the player's editor does not cost the rest.
+std::string parseSettings(std::istream& in) {
+    // An editor may begin a UTF-8 file with a byte-order mark.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    char start[3] = {};
+    if (!in.read(start, 3) || std::string(start, 3) != byteOrderMark) {
+        in.clear();
+        in.seekg(0);
+    }
+    std::string problems;
+    std::string token;
+    int index = 0;
+    while (index < 3 && in >> token) {
+        ++index;
+        long long value = 0;
+        if (!readWholeNumber(token, value)) {
+            problems += (problems.empty() ? "" : ", ") + std::string("value ") +
+                        std::to_string(index) + " \"" + shown(token) + "\" is not a whole number";
+            continue;
+        }
+        if (index == 1)
+            startLevelSetting =
+                static_cast<int>(std::clamp<long long>(value, 0, highestStartLevel));
+        else if (index == 2)
+            livesSetting = static_cast<int>(std::clamp<long long>(value, 0, mostLives));
+        else
+            fullscreenSetting = value != 0 ? 1 : 0;
+    }
+    if (index < 3)
+        problems += (problems.empty() ? "" : ", ") + std::string("it ends after ") +
+                    std::to_string(index) + (index == 1 ? " value" : " values");
+    return problems;
 }
 
 void readSettings() {
-    if (!isRegularFile(settingsPath))
+    // Only three short numbers are read; a longer file's tail is left unread.
+    const std::size_t enough = 4096;
+    struct stat file = {};
+    if (stat(settingsPath.c_str(), &file) != 0) {
+        if (errno != ENOENT)
+            logSettingsProblem(std::strerror(errno));
         return;
-    std::ifstream in(settingsPath.c_str());
-    if (in)
-        parseSettings(in);
+    }
+    if (!S_ISREG(file.st_mode))
+        return;
+    const int fd = openRegularFile(settingsPath);
+    if (fd < 0) {
+        logSettingsProblem(std::strerror(errno));
+        return;
+    }
+    std::istringstream in(readAt(fd, 0, enough));
+    close(fd);
+    const std::string problems = parseSettings(in);
+    if (!problems.empty())
+        logSettingsProblem(problems);
 }
 
 void removeLeftoverTemporaries() {
@@ -126,8 +200,16 @@ void warnIfSettingsCannotBeKept() {
     const std::string folder = slash == std::string::npos ? "." : settingsPath.substr(0, slash + 1);
     if (access(folder.c_str(), W_OK) == 0)
         return;
+    // A missing folder is named with the reason it could not be made, the
+    // first of its parents that could not be.
+    std::string failed = folder;
+    if (errno == ENOENT && makePrivateFolders(settingsPath, failed)) {
+        if (access(folder.c_str(), W_OK) == 0)
+            return;
+        failed = folder;
+    }
     const std::string message =
-        "Settings will not be kept: " + folder + ": " + std::strerror(errno);
+        "Settings will not be kept: " + failed + ": " + std::strerror(errno);
     logStream << message << "\n";
     std::fprintf(stderr, "kalmora: %s\n", message.c_str());
 }
@@ -145,6 +227,12 @@ void writeSettings() {
         return;
     }
     const mode_t mode = hadFile && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666;
+    // The player's config folder may have gone, or never have been made.
+    std::string missingFolder;
+    if (!makePrivateFolders(settingsPath, missingFolder)) {
+        logNotSaved(missingFolder, std::strerror(errno));
+        return;
+    }
     const std::string temporary = temporaryPrefix() + std::to_string(getpid());
     if (!writeTemporary(temporary, text, mode, hadFile && S_ISREG(old.st_mode))) {
         logNotSaved(temporary, std::strerror(errno));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <string>
 
 #include "rules/level_tables.h"
 
@@ -10,13 +11,19 @@
 const int highestStartLevel = levelCount - 1;
 const int mostLives = 900;
 
-// Reads the settings once at start-up. A missing file or an unreadable
-// value leaves that setting and all later ones as they were. Values from a
-// hand-edited file are brought into the ranges the game uses: the start
-// level into 0..139, lives into 0..900, and any fullscreen value but 0 is
-// read as 1. Anything at settingsPath but a regular file reads as missing.
+// Reads the settings once at start-up. A missing file leaves them as they
+// were; so does anything at settingsPath but a regular file. A value that is
+// not a whole number leaves its setting alone, and the values after it are
+// still read. Values from a hand-edited file are brought into the ranges the
+// game uses, however large: the start level into 0..139, lives into 0..900,
+// and any fullscreen value but 0 is read as 1. A leading UTF-8 byte-order
+// mark is skipped. A file that cannot be opened, or one not read cleanly,
+// is logged in one line with the settings then in use.
 void readSettings();
-void parseSettings(std::istream& in);
+
+// Reads the three values from in as readSettings does; returns what was
+// wrong with them, or "" when all three were read whole.
+std::string parseSettings(std::istream& in);
 
 // Rewrites the file through a temporary file beside it (opt.dat.tmp.<process
 // id>, never followed if it is a link) renamed over it, so a crash or a full

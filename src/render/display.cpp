@@ -1,6 +1,7 @@
 #include "render/display.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "SDL.h"
 #include "SDL_syswm.h"
 #include "render/focus_watch.h"
+#include "render/fullscreen_place.h"
 #include "render/gl.h"
 #include "support/log.h"
 
@@ -24,6 +26,9 @@ namespace {
 // size, so the monitor never switches modes.
 int desktopWidth = 0;
 int desktopHeight = 0;
+// Asked afresh before each fullscreen mode, while the window to be replaced
+// is still there to tell which monitor it is on.
+FullscreenPlace fullscreenPlace = {false, {0, 0, 0, 0}};
 
 int sdlAppState() {
     return SDL_GetAppState();
@@ -64,7 +69,34 @@ void askDesktopSize() {
     }
 }
 
-// A window is the game's own size; fullscreen is the desktop's, when known.
+void findFullscreenPlaceFor(int fullscreen) {
+    fullscreenPlace =
+        fullscreen != 0 ? findFullscreenPlace() : FullscreenPlace{false, {0, 0, 0, 0}};
+}
+
+// Fullscreen on one monitor of several: a borderless window over it, placed
+// through the variable both SDL 1.2 libraries read as a new window is made.
+// A value the player set is given back afterwards.
+SDL_Surface* setOneMonitorMode() {
+    const ScreenArea& area = fullscreenPlace.area;
+    const char* const players = std::getenv("SDL_VIDEO_WINDOW_POS");
+    const std::string kept = players != nullptr ? players : "";
+    setenv("SDL_VIDEO_WINDOW_POS", (std::to_string(area.x) + "," + std::to_string(area.y)).c_str(),
+           1);
+    SDL_Surface* surface =
+        SDL_SetVideoMode(area.width, area.height, 0, videoFlags(0) | SDL_NOFRAME);
+    if (players != nullptr)
+        setenv("SDL_VIDEO_WINDOW_POS", kept.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEO_WINDOW_POS");
+    // As SDL's fullscreen does, the pointer stays on the game's monitor.
+    if (surface != nullptr)
+        SDL_WM_GrabInput(SDL_GRAB_ON);
+    return surface;
+}
+
+// A window is the game's own size; fullscreen is the desktop's, when known,
+// or its monitor's on a desktop of several.
 SDL_Surface* setVideoMode(int fullscreen) {
     int width = screenWidth;
     int height = screenHeight;
@@ -72,7 +104,9 @@ SDL_Surface* setVideoMode(int fullscreen) {
         width = desktopWidth;
         height = desktopHeight;
     }
-    SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen));
+    SDL_Surface* surface = fullscreen != 0 && fullscreenPlace.oneOfSeveral
+                               ? setOneMonitorMode()
+                               : SDL_SetVideoMode(width, height, 0, videoFlags(fullscreen));
     if (surface != nullptr) {
         surfaceWidth = surface->w;
         surfaceHeight = surface->h;
@@ -215,6 +249,7 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen) {
     // desktop's size starts it a little earlier, silently; without a
     // display that fails, and setting the mode reports why.
     askDesktopSize();
+    findFullscreenPlaceFor(fullscreen);
     if (setVideoModeOrWindow(fullscreen) != nullptr) {
         logStream << "Video initialize OK\n";
     } else {
@@ -245,6 +280,7 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     // the context (focus_watch.h) or to switch between window and
     // fullscreen. Setting the mode starts the subsystem again, as at
     // start-up.
+    findFullscreenPlaceFor(fullscreen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     setVideoModeOrWindow(fullscreen);
     SDL_WM_SetCaption(caption, nullptr);

@@ -1,5 +1,7 @@
 #include "support/paths.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -21,11 +23,27 @@ std::string xdgFolder(const char* value, const char* home, const char* underHome
     return "";
 }
 
-// mkdir -p, but private: a folder it creates is the player's alone.
-void makePrivateFolders(const std::string& path) {
-    for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0700);
+// The first folder of PATH holding an executable file of that name; the
+// name itself when none does.
+std::string findOnPath(const std::string& name, const char* path) {
+    if (path == nullptr)
+        return name;
+    const std::string folders = path;
+    std::string::size_type start = 0;
+    while (start <= folders.size()) {
+        std::string::size_type end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry stands for the working folder.
+        const std::string folder = end == start ? "." : folders.substr(start, end - start);
+        const std::string candidate = folder + "/" + name;
+        struct stat file = {};
+        if (stat(candidate.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return name;
 }
 } // namespace
 
@@ -41,10 +59,37 @@ std::string filePath(const std::string& folder, const char* name) {
     return baseDir + folder + name;
 }
 
+std::string procSelf = "/proc/self/";
+
 std::string runningExecutable(const char* argv0) {
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(argv0) : resolved.string();
+    const std::filesystem::path resolved = std::filesystem::read_symlink(procSelf + "exe", error);
+    if (!error)
+        return resolved.string();
+    // As a shell finds a bare name, then every link resolved as the kernel
+    // would have.
+    const std::string name = argv0;
+    const std::string found = name.find('/') == std::string::npos && !name.empty()
+                                  ? findOnPath(name, std::getenv("PATH"))
+                                  : name;
+    const std::filesystem::path real = std::filesystem::canonical(found, error);
+    if (!error)
+        return real.string();
+    std::fprintf(stderr, "kalmora: cannot find the game folder from \"%s\" without %s: %s\n", argv0,
+                 procSelf.c_str(), error.message().c_str());
+    return found;
+}
+
+bool makePrivateFolders(const std::string& path, std::string& failed) {
+    for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            failed = folder;
+            return false;
+        }
+    }
+    return true;
 }
 
 PlayerFolders xdgFolders(const char* home, const char* configHome, const char* stateHome) {
@@ -53,11 +98,14 @@ PlayerFolders xdgFolders(const char* home, const char* configHome, const char* s
 
 void movePlayerFiles(const PlayerFolders& folders) {
     if (!folders.config.empty()) {
-        makePrivateFolders(folders.config);
+        std::string failed;
+        // A folder that cannot be made is told of when the settings are saved.
+        makePrivateFolders(folders.config, failed);
         settingsPath = folders.config + settingsFile;
     }
     if (!folders.state.empty()) {
-        makePrivateFolders(folders.state);
+        std::string failed;
+        makePrivateFolders(folders.state, failed);
         logDir = folders.state;
     }
 }

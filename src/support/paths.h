@@ -19,10 +19,20 @@ std::string executableDir(std::string path);
 // baseDir + folder + name: the one way every loader builds a file's path.
 std::string filePath(const std::string& folder, const char* name);
 
-// The running executable with every link resolved (/proc/self/exe), so a
+// The running executable with every link resolved (procSelf + "exe"), so a
 // symlink to it or a bare name found on PATH still leads to the game folder.
-// argv0 where the kernel cannot tell.
+// Where the kernel cannot tell (no /proc in a bare chroot or container), the
+// same from argv0: a bare name is looked up on PATH, and links resolved.
+// argv0 itself when even that fails.
 std::string runningExecutable(const char* argv0);
+
+// "/proc/self/", the kernel's view of this process. Tests point it at a
+// folder without it to play a system that has no /proc.
+extern std::string procSelf;
+
+// mkdir -p, but private: a folder it creates is the player's alone (0700).
+// False when one cannot be made, naming it in failed with errno set.
+bool makePrivateFolders(const std::string& path, std::string& failed);
 
 // The player's own folders for settings and log, each ending in '/'.
 struct PlayerFolders {

@@ -5,7 +5,7 @@ add_library(kalmora_screen_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/screen_driver
 target_include_directories(kalmora_screen_driver PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(kalmora_screen_driver PUBLIC kalmora_test_support GTest::gtest)
 
-foreach(screen menu_screen game_screen options_screen credits_gameover hit_box paint)
+foreach(screen menu_screen game_screen options_screen credits_gameover hit_box paint main_loop)
   kalmora_test(${screen}_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/${screen}_test.cpp WINDOW)
   target_link_libraries(${screen}_tests PRIVATE kalmora_screen_driver)
 endforeach()

@@ -12,6 +12,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "program_state.h"
+#include "support/log.h"
 #include "support/paths.h"
 #include "temp_folder.h"
 
@@ -52,6 +53,7 @@ class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
         resetProgramState();
+        executableDir(folder.file("kalmora"));
         settingsPath = folder.file("opt.dat");
     }
 
@@ -62,45 +64,101 @@ class SettingsFile : public ::testing::Test {
 // does not supply is seen to be left alone.
 const Settings before = {11, 22, 1};
 
-TEST_F(SettingsFile, ReadTakesEachValueUpToTheFirstItCannotReadAndBringsThemIntoRange) {
+// A value that cannot be read leaves its setting alone and the others are
+// still read; the log tells once what was wrong and what is used, and says
+// nothing of a file that reads cleanly.
+TEST_F(SettingsFile, ReadTakesEveryWholeValueBringsItIntoRangeAndLogsWhatItCouldNot) {
     struct Case {
         const char* name;
         const char* contents; // nullptr: no file at all
         Settings expected;
+        const char* logged; // after "Settings file <path>: "; nullptr: no log line
     };
     const Case cases[] = {
-        {"no file", nullptr, before},
-        {"three lines", "5\n3\n1\n", {5, 3, 1}},
-        {"two values", "5\n7\n", {5, 7, before.fullscreen}},
-        {"one value, no line end", "12", {12, before.lives, before.fullscreen}},
-        {"empty", "", before},
-        {"not a number", "abc", before},
-        {"junk in the middle", "7 x 1", {7, before.lives, before.fullscreen}},
-        {"CR LF line ends", "5\r\n3\r\n0\r\n", {5, 3, 0}},
-        {"spaces, tabs and blank lines", "  5\t3\n\n\n 0 ", {5, 3, 0}},
-        {"a sign", "+5\n+3\n-0\n", {5, 3, 0}},
-        {"start level above the last", "500\n3\n0\n", {139, 3, 0}},
-        {"start level below the first", "-4\n3\n0\n", {0, 3, 0}},
-        {"negative lives", "5\n-3\n0\n", {5, 0, 0}},
-        {"lives above the most", "5\n901\n0\n", {5, 900, 0}},
-        {"limits kept", "139\n900\n1\n", {139, 900, 1}},
-        {"zero lives stays possible", "0\n0\n0\n", {0, 0, 0}},
-        {"any other fullscreen value is fullscreen", "5\n3\n7\n", {5, 3, 1}},
-        {"a negative fullscreen value too", "5\n3\n-1\n", {5, 3, 1}},
-        {"beyond 32 bits first", "99999999999\n3\n0\n", before},
-        {"beyond 32 bits second", "5\n99999999999\n0\n", {5, before.lives, before.fullscreen}},
-        {"beyond 32 bits negative", "5\n3\n-99999999999\n", {5, 3, before.fullscreen}},
-        {"decimal point stops the number", "5.9\n3\n", {5, before.lives, before.fullscreen}},
-        {"trailing text after three values", "1\n2\n0\nmore\n", {1, 2, 0}},
+        {"no file", nullptr, before, nullptr},
+        {"three lines", "5\n3\n1\n", {5, 3, 1}, nullptr},
+        {"two values",
+         "5\n7\n",
+         {5, 7, before.fullscreen},
+         "it ends after 2 values; settings used: 5 7 1"},
+        {"one value, no line end",
+         "12",
+         {12, before.lives, before.fullscreen},
+         "it ends after 1 value; settings used: 12 22 1"},
+        {"empty", "", before, "it ends after 0 values; settings used: 11 22 1"},
+        {"not a number", "abc", before,
+         "value 1 \"abc\" is not a whole number, it ends after 1 value; settings used: 11 22 1"},
+        {"junk in the middle",
+         "7 x 1",
+         {7, before.lives, 1},
+         "value 2 \"x\" is not a whole number; settings used: 7 22 1"},
+        {"digits run into a letter",
+         "5x\n3\n0\n",
+         {before.startLevel, 3, 0},
+         "value 1 \"5x\" is not a whole number; settings used: 11 3 0"},
+        {"decimal point",
+         "5.9\n3\n0\n",
+         {before.startLevel, 3, 0},
+         "value 1 \"5.9\" is not a whole number; settings used: 11 3 0"},
+        {"binary junk, shown printable and short",
+         "\x01\xff"
+         "abcdefghijklmnopqrstuvwxyz\n3\n0\n",
+         {before.startLevel, 3, 0},
+         "value 1 \"??abcdefghijklmnopqr...\" is not a whole number; settings used: 11 3 0"},
+        {"a sign alone",
+         "-\n3\n0\n",
+         {before.startLevel, 3, 0},
+         "value 1 \"-\" is not a whole number; settings used: 11 3 0"},
+        {"UTF-8 byte-order mark",
+         "\xEF\xBB\xBF"
+         "5\n3\n1\n",
+         {5, 3, 1},
+         nullptr},
+        {"byte-order mark and CR LF",
+         "\xEF\xBB\xBF"
+         "5\r\n3\r\n0\r\n",
+         {5, 3, 0},
+         nullptr},
+        {"half a byte-order mark",
+         "\xEF\xBB"
+         "5\n3\n1\n",
+         {before.startLevel, 3, 1},
+         "value 1 \"??5\" is not a whole number; settings used: 11 3 1"},
+        {"CR LF line ends", "5\r\n3\r\n0\r\n", {5, 3, 0}, nullptr},
+        {"spaces, tabs and blank lines", "  5\t3\n\n\n 0 ", {5, 3, 0}, nullptr},
+        {"a sign", "+5\n+3\n-0\n", {5, 3, 0}, nullptr},
+        {"start level above the last", "500\n3\n0\n", {139, 3, 0}, nullptr},
+        {"start level below the first", "-4\n3\n0\n", {0, 3, 0}, nullptr},
+        {"negative lives", "5\n-3\n0\n", {5, 0, 0}, nullptr},
+        {"lives above the most", "5\n901\n0\n", {5, 900, 0}, nullptr},
+        {"limits kept", "139\n900\n1\n", {139, 900, 1}, nullptr},
+        {"zero lives stays possible", "0\n0\n0\n", {0, 0, 0}, nullptr},
+        {"any other fullscreen value is fullscreen", "5\n3\n7\n", {5, 3, 1}, nullptr},
+        {"a negative fullscreen value too", "5\n3\n-1\n", {5, 3, 1}, nullptr},
+        {"beyond 32 bits first", "99999999999\n3\n0\n", {139, 3, 0}, nullptr},
+        {"beyond 32 bits second", "5\n99999999999\n0\n", {5, 900, 0}, nullptr},
+        {"beyond 32 bits negative", "-99999999999\n-99999999999\n0\n", {0, 0, 0}, nullptr},
+        {"25 digits, fullscreen", "5\n3\n1000000000000000000000000\n", {5, 3, 1}, nullptr},
+        {"25 digits of zeros", "5\n3\n0000000000000000000000000\n", {5, 3, 0}, nullptr},
+        {"trailing text after three values", "1\n2\n0\nmore\n", {1, 2, 0}, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove(settingsPath);
         if (c.contents != nullptr)
             writeFile(settingsPath, c.contents);
         set(before);
+        logStream.close();
+        logStream.clear();
+        openLog();
         readSettings();
-        EXPECT_EQ(current(), c.expected) << c.name;
+        EXPECT_EQ(current(), c.expected);
+        const std::string expectedLog =
+            c.logged == nullptr ? "" : "Settings file " + settingsPath + ": " + c.logged + "\n";
+        EXPECT_EQ(readFile(folder.file("log.txt")), expectedLog);
     }
+    logStream.close();
+    logStream.clear();
 }
 
 TEST_F(SettingsFile, WriteLeavesExactlyThreeDecimalLinesAndNoTemporaryFile) {

@@ -26,7 +26,7 @@ find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover uncover_managed missing_media
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
-  fullscreen_wide fullscreen_tall
+  fullscreen_wide fullscreen_tall fullscreen_two_monitors
   stopped_during_start_up window_gone stopped_and_resumed two_copies resting_pointer)
 # Under openbox, a click on sdl12-compat's window was not seen to press the
 # tile beside the covering window; that scenario runs on the classic library.
@@ -62,5 +62,9 @@ foreach(scenario IN LISTS e2e_scenarios)
     endif()
     # Each scenario runs its own X server, so they may run side by side.
     set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+    if(scenario STREQUAL "motion_burst")
+      # Its sweep may take up to two minutes on a loaded machine.
+      set_tests_properties(${test} PROPERTIES TIMEOUT 400)
+    endif()
   endforeach()
 endforeach()

@@ -106,9 +106,9 @@ def wait_for(what, probe, timeout=DEADLINE, interval=0.05):
         time.sleep(interval)
 
 
-def run(command, env, check=True):
+def run(command, env, check=True, timeout=DEADLINE):
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True, timeout=DEADLINE)
+                          text=True, timeout=timeout)
     if check and done.returncode != 0:
         raise Failure("%s failed (%d): %s" %
                       (" ".join(command), done.returncode, done.stderr.strip()))
@@ -197,8 +197,8 @@ class XServer:
                         SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="46")
         self.env.pop("XAUTHORITY", None)
 
-    def xdotool(self, *args, check=True):
-        return run(["xdotool"] + [str(a) for a in args], self.env, check).stdout
+    def xdotool(self, *args, check=True, timeout=DEADLINE):
+        return run(["xdotool"] + [str(a) for a in args], self.env, check, timeout).stdout
 
     def shot(self):
         """The whole screen as an RGB array, exactly as drawn. ImageMagick
@@ -246,7 +246,7 @@ class Game:
         if media and not os.path.lexists(os.path.join(folder, "media")):
             os.symlink(suite.media.folder, os.path.join(folder, "media"))
         if settings is not None:
-            with open(os.path.join(folder, "opt.dat"), "w") as out:
+            with open(os.path.join(folder, "opt.dat"), "w", encoding="utf-8") as out:
                 out.write(settings)
         self.audio = os.path.join(folder, "audio.raw")
         if os.path.exists(self.audio):
@@ -537,7 +537,7 @@ class Suite:
             pixels = np.asarray(Image.fromarray(pixels).resize((SCREEN_W, SCREEN_H), Image.BOX))
         return Screen(self.media, pixels)
 
-    def see(self, what, test):
+    def see(self, what, test, timeout=None):
         """Waits until the screen passes test(screen) and returns that
         screen. A reading that fails (a cell or digit that matches nothing,
         as while a page fades in) counts as not yet."""
@@ -553,7 +553,7 @@ class Suite:
                 last[:] = [failure]
                 return None
         try:
-            return wait_for(what, probe, self.deadline)
+            return wait_for(what, probe, self.deadline if timeout is None else timeout)
         except Failure as failure:
             raise Failure("%s%s" % (failure, "; last reading: %s" % last[0] if last else ""))
 
@@ -857,22 +857,32 @@ def display(suite):
 
 
 # Screens larger than the game, and where fullscreen must show its picture
-# on each: the largest centred 4:3 part, black bars beside or above it.
+# on each: the largest centred 4:3 part, black bars beside or above it. On a
+# desktop of two monitors (RandR monitors set on one screen: name, geometry)
+# fullscreen covers one of them and leaves the other black: the primary one
+# at start, then the one that holds the window it was switched from (both
+# libraries put a new window mostly on the left one).
 FULLSCREEN_SCREENS = {
     "fullscreen_wide": ((1920, 1080), (240, 0, 1440, 1080)),
     "fullscreen_tall": ((1280, 1024), (0, 32, 1280, 960)),
+    "fullscreen_two_monitors": ((3200, 1080), (1920, 32, 1280, 960), (240, 0, 1440, 1080),
+                                [("*right", "1280/338x1024/270+1920+0"),
+                                 ("left", "1920/508x1080/286+0+0")]),
 }
 
 
-def fullscreen(suite, area):
+def fullscreen(suite, area, area_again=None, monitors=()):
     """Fullscreen takes the screen at its own mode and shows the picture
     scaled into `area`; every control answers where it is drawn there, and
-    the switch on the options page leads to a window and back."""
+    the switch on the options page leads to a window and back, into
+    `area_again` when that differs."""
     x = suite.x
+    for name, geometry in monitors:
+        run(["xrandr", "--setmonitor", name, geometry, "none"], x.env)
     mode = x.mode()
     game = suite.start("run", settings="0\n3\n1\n")
 
-    def in_fullscreen(what):
+    def in_fullscreen(what, area=area):
         suite.picture = area
         suite.see(what, Screen.on_menu)
         expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
@@ -921,7 +931,7 @@ def fullscreen(suite, area):
     open_options(suite, game)
     game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
     game.click(*BACK_BUTTON)
-    in_fullscreen("the menu in fullscreen again")
+    in_fullscreen("the menu in fullscreen again", area_again or area)
     expect(game.close() == 0, "the game exited with a failure status")
     # The new game loaded its band's background between the start and the
     # two rebuilds.
@@ -1164,6 +1174,10 @@ def no_audio(suite):
 # more than one per tick. Sent all at once, faster than any mouse, they would
 # overflow SDL's queue inside its own event pump, before the game reads any.
 SWEEP_MOTIONS, SWEEP_PERIOD = 400, 0.001
+# Four hundred motions, each a round trip to the X server and a sleep, and
+# the game working through them: on a machine busy with builds that took
+# longer than DEADLINE once. Its ctest TIMEOUT leaves room for this.
+SWEEP_DEADLINE = 120.0
 
 
 def motion_burst(suite):
@@ -1177,28 +1191,35 @@ def motion_burst(suite):
     sweep = []
     for left in range(SWEEP_MOTIONS - 1, -1, -1):
         sweep += ["mousemove", x - left % 100, y - left % 7, "sleep", SWEEP_PERIOD]
-    suite.x.xdotool(*sweep, "click", "1")
-    suite.see("start level 2 after the sweep", lambda s: s.option_counters() == (2, 0))
+    suite.x.xdotool(*sweep, "click", "1", timeout=SWEEP_DEADLINE)
+    suite.see("start level 2 after the sweep", lambda s: s.option_counters() == (2, 0),
+              SWEEP_DEADLINE)
     expect(game.close() == 0, "the game exited with a failure status")
 
 
 # Hand-edited or damaged settings files, and what the options page then
-# shows: a value is taken only when read whole, and the rest stay unread.
+# shows: every value read whole is taken, into range; the log tells of what
+# could not be read, and says nothing of a clean file.
 JUNK_SETTINGS = [
-    ("junk", "no numbers here\n", (1, 0)),
-    ("partial", "7\nlots\n1\n", (8, 0)),
-    ("out-of-range", "500\n-3\n0\n", (140, 0)),
-    ("too-long", "99999999999999999999\n4\n0\n", (1, 0)),
+    ("junk", "no numbers here\n", (1, 0), True),
+    ("partial", "7\nlots\n0\n", (8, 0), True),
+    ("out-of-range", "500\n-3\n0\n", (140, 0), False),
+    ("too-long", "99999999999999999999\n4\n0\n", (140, 4), False),
+    ("byte-order-mark", "\ufeff5\n3\n0\n", (6, 3), False),
+    ("digits-then-letter", "5x\n3\n0\n", (1, 3), True),
 ]
 
 
 def junk_settings(suite):
-    for name, text, shown in JUNK_SETTINGS:
+    for name, text, shown, logged in JUNK_SETTINGS:
         game = suite.start(name, settings=text)
         screen = open_options(suite, game)
         expect(screen.option_counters() == shown, "%s settings %r show %r, not %r" %
                (name, text, screen.option_counters(), shown))
         expect(game.close() == 0, "the game exited with a failure status")
+        with open(os.path.join(game.folder, "log.txt")) as log:
+            lines = [line for line in log if line.startswith("Settings file ")]
+        expect(len(lines) == (1 if logged else 0), "%s settings logged %r" % (name, lines))
 
 
 # The ways onto each screen that a signal may find the game on. The quit
@@ -1303,7 +1324,8 @@ def no_display(suite):
 
 def hostile_files(suite):
     """Links planted where the game writes are not followed; pipes and
-    folders where it reads count as missing files, and the game plays on."""
+    folders where it reads count as missing files, an opt.dat that cannot
+    be opened is logged, and the game plays on."""
     outside = os.path.join(suite.folder, "outside")
     os.makedirs(outside)
     victims = [os.path.join(outside, name) for name in ("first", "second")]
@@ -1328,6 +1350,18 @@ def hostile_files(suite):
         expect(saved.read() == "0\n0\n0\n", "Back did not save the settings")
     left = [name for name in os.listdir(folder) if name.startswith("opt.dat.tmp")]
     expect(not left, "temporary files are left: %r" % left)
+
+    # An opt.dat that cannot be opened, as a link to itself can't, even by
+    # root: the log says why, once, and with which settings the game plays.
+    folder = os.path.join(suite.folder, "loop")
+    os.makedirs(folder)
+    os.symlink("opt.dat", os.path.join(folder, "opt.dat"))
+    game = suite.start("loop")
+    suite.see("the menu", Screen.on_menu)
+    expect(game.close() == 0, "the game exited with a failure status")
+    told = [line for line in game.log() if line.startswith("Settings file ")]
+    expect(told == ["Settings file %s: Too many levels of symbolic links; settings used: 0 0 0" %
+                    os.path.join(folder, "opt.dat")], "the log tells %r" % told)
 
     folder = os.path.join(suite.folder, "pipes")
     media = os.path.join(folder, "media")
@@ -1465,8 +1499,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
                                       two_copies, resting_pointer)}
-for name, (size, area) in FULLSCREEN_SCREENS.items():
-    SCENARIOS[name] = lambda suite, area=area: fullscreen(suite, area)
+for name, (size, *areas) in FULLSCREEN_SCREENS.items():
+    SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 
 
 def main():

@@ -63,7 +63,8 @@ std::string randomBytes(std::mt19937& rng, std::size_t size) {
 
 // tooLarge: every picture and effect is refused, the music streams.
 // budgetFilled: as many pictures load as the start-up budget holds.
-enum Outcome { everyLoadFails, picturesLoad, tooLarge, budgetFilled, anyOutcome };
+// picturesRefused: every picture is refused, every sound loads.
+enum Outcome { everyLoadFails, picturesLoad, tooLarge, budgetFilled, picturesRefused, anyOutcome };
 
 struct Damage {
     const char* what;
@@ -159,6 +160,12 @@ std::string largestPictures(const std::string& name, std::mt19937&) {
     return extensionOf(name) == "ogg" ? intactFile(name) : fixture("largest.png");
 }
 
+// Every picture 4096 by 2048: past the limit of one picture, though two of
+// them would fit the start-up budget. Every sound intact.
+std::string tooWidePictures(const std::string& name, std::mt19937&) {
+    return extensionOf(name) == "ogg" ? intactFile(name) : fixture("too_wide.png");
+}
+
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.what;
 }
@@ -177,6 +184,7 @@ const Damage damages[] = {
     {"pipes in place of files", everyLoadFails, nullptr, true},
     {"pictures and effects too large to hold", tooLarge, hugeDeclaredSize},
     {"every picture as large as one may be", budgetFilled, largestPictures},
+    {"every picture past the limit of one but within the budget", picturesRefused, tooWidePictures},
 };
 
 void writeDamagedMedia(const std::string& folder, const Damage& damage, std::mt19937& rng) {
@@ -337,6 +345,10 @@ TEST_P(BadMedia, StartUpLogsEachFileAndEveryScreenRunsOn) {
         break;
     case budgetFilled:
         EXPECT_EQ(picturesLoaded, startUpPicturePixels / largestPicturePixels) << log;
+        EXPECT_EQ(soundsLoaded, startUpSounds) << log;
+        break;
+    case picturesRefused:
+        EXPECT_EQ(picturesLoaded, 0) << log;
         EXPECT_EQ(soundsLoaded, startUpSounds) << log;
         break;
     case anyOutcome:

@@ -252,10 +252,11 @@ TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
         const char* what;
         void (*plant)(const GameFolder&);
         const char* reason;
+        const char* named; // in the game folder; nullptr: opt.dat or its temporary file
     };
     const Case cases[] = {
         {"read-only file", [](const GameFolder&) { chmod(settingsPath.c_str(), 0444); },
-         "read-only"},
+         "read-only", nullptr},
         // Root may write anywhere, so the saving process becomes nobody.
         {"folder without write permission",
          [](const GameFolder& game) {
@@ -263,7 +264,17 @@ TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
              if (geteuid() == 0)
                  (void)!setuid(65534);
          },
-         "Permission denied"},
+         "Permission denied", nullptr},
+        // A config folder the player cannot make: the first folder missing
+        // is named, not the temporary file that could not be made in it.
+        {"config folder that cannot be made",
+         [](const GameFolder& game) {
+             settingsPath = game.folder.file("config/kalmora/opt.dat");
+             chmod(game.folder.path.c_str(), 0555);
+             if (geteuid() == 0)
+                 (void)!setuid(65534);
+         },
+         "Permission denied", "config"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,11 +289,50 @@ TEST(HostileSave, TheLogSaysWhyTheSettingsWereNotSaved) {
         // The file named is opt.dat or the saving process's temporary file.
         const std::string log = game.log();
         const std::string ending = std::string(": ") + c.reason + "\n";
-        EXPECT_EQ(log.rfind("Settings not saved: " + settingsPath, 0), 0u) << log;
+        const std::string named =
+            c.named == nullptr ? settingsPath : game.folder.file(c.named) + ": ";
+        EXPECT_EQ(log.rfind("Settings not saved: " + named, 0), 0u) << log;
         EXPECT_TRUE(log.size() > ending.size() &&
                     log.compare(log.size() - ending.size(), ending.size(), ending) == 0)
             << log;
         EXPECT_EQ(occurrences(log, "\n"), 1) << log;
+    }
+}
+
+// An opt.dat that is there but cannot be read is told once in the log, with
+// the reason and the settings used instead.
+TEST(HostileRead, AnOptDatThatCannotBeOpenedIsLoggedWithItsReason) {
+    struct Case {
+        const char* what;
+        void (*plant)();
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Root may read anything, so the reading process becomes nobody.
+        {"mode 000",
+         [] {
+             writeFile(settingsPath, "5\n3\n1\n");
+             chmod(settingsPath.c_str(), 0);
+             if (geteuid() == 0)
+                 (void)!setuid(65534);
+         },
+         "Permission denied"},
+        {"a link to itself", [] { symlink(settingsPath.c_str(), settingsPath.c_str()); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        // Searchable by nobody, so the file's own mode is what stops it.
+        chmod(game.folder.path.c_str(), 0755);
+        EXPECT_TRUE(finishesInChild([&] {
+            startLevelSetting = livesSetting = fullscreenSetting = 0;
+            openLog();
+            c.plant();
+            readSettings();
+        }));
+        EXPECT_EQ(game.log(),
+                  "Settings file " + settingsPath + ": " + c.reason + "; settings used: 0 0 0\n");
     }
 }
 

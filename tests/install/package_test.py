@@ -109,7 +109,7 @@ def build_and_lint(args, scratch):
     expect(report.returncode == 0 and not tags, "lintian:\n" + report.stdout)
     # The game opens these itself, so no tool finds them among its needs.
     depends = run(["dpkg-deb", "-f", deb, "Depends"])
-    for package in ("libsdl-mixer1.2", "libsdl-image1.2"):
+    for package in ("libsdl-mixer1.2", "libsdl-image1.2", "libxrandr2"):
         expect(package in depends, "Depends does not name %s: %s" % (package, depends))
     return deb
 

@@ -20,4 +20,5 @@ target_compile_definitions(present_tests PRIVATE
 kalmora_test(display_list_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/display_list_test.cpp)
 
 kalmora_test(letterbox_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/letterbox_test.cpp)
+kalmora_test(monitors_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/monitors_test.cpp)
 kalmora_test(picture_header_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_header_test.cpp)

@@ -1,5 +1,8 @@
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/app_state.h"
 #include "app/settings.h"
@@ -123,6 +126,49 @@ TEST(OpenLog, AnUnwritableFolderLeavesWritesDropped) {
     openLog();
     EXPECT_FALSE(logStream.is_open());
     logStream << "dropped\n"; // must not throw or crash
+    logStream.close();
+    logStream.clear();
+}
+// A bare chroot or container has no /proc: the game folder is then found
+// from argv[0], on PATH for a bare name, with links resolved, and the log is
+// written all the same.
+TEST(WithoutProc, TheGameFolderComesFromArgv0AndPathAndTheLogIsWritten) {
+    TempFolder game;
+    TempFolder bin;
+    writeFile(game.file("kalmora"), "");
+    chmod(game.file("kalmora").c_str(), 0755);
+    writeFile(bin.file("kalmora-data"), ""); // same name start, not executable
+    symlink(game.file("kalmora").c_str(), bin.file("kalmora").c_str());
+    const std::string real = std::filesystem::canonical(game.file("kalmora")).string();
+    const char* const oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    procSelf = "/nonexistent-proc-for-kalmora/";
+
+    struct Case {
+        const char* argv0;
+        std::string path; // the value of PATH
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", "/usr/bin", ""},
+        {"kalmora", "/nonexistent-folder-for-kalmora::" + bin.path, real},
+        {"kalmora", "/nonexistent-folder-for-kalmora", "kalmora"},
+        {"kalmora-data", bin.path, "kalmora-data"},
+    };
+    for (const Case& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(runningExecutable(c.argv0), c.expected) << c.argv0 << " on " << c.path;
+    }
+    const std::string link = bin.file("kalmora");
+    EXPECT_EQ(runningExecutable(link.c_str()), real);
+
+    executableDir(runningExecutable(link.c_str()));
+    writeFile(game.file("log.txt"), "a longer line from the run before\n");
+    openLog();
+    logStream << "Video initialize OK\n";
+    EXPECT_EQ(readFile(game.file("log.txt")), "Video initialize OK\n");
+    procSelf = "/proc/self/";
+    setenv("PATH", savedPath.c_str(), 1);
     logStream.close();
     logStream.clear();
 }

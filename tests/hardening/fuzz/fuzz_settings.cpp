@@ -65,13 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Settings second = {{78, 556, 1}};
     const Settings a = parseOver(first, text);
     const Settings b = parseOver(second, text);
-    bool keptEarlier = false;
     for (int i = 0; i < 3; ++i) {
         const bool read = a.values[i] == b.values[i];
         const bool kept = a.values[i] == first.values[i] && b.values[i] == second.values[i];
         require(read || kept, "a setting is neither read nor left alone");
-        require(!keptEarlier || kept, "a setting was read after an earlier one failed");
-        keptEarlier = keptEarlier || kept;
     }
     require(a.values[0] >= 0 && a.values[0] <= 139, "start level out of 0..139");
     require(a.values[1] >= 0 && a.values[1] <= 900, "lives out of 0..900");

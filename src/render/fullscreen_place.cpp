@@ -1,0 +1,60 @@
+#include "render/fullscreen_place.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <vector>
+
+#include "SDL.h"
+#include "SDL_syswm.h"
+
+namespace {
+std::vector<Monitor> askMonitors(Display* display) {
+    int count = 0;
+    XRRMonitorInfo* found = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    std::vector<Monitor> monitors;
+    for (int i = 0; found != nullptr && i < count; ++i)
+        monitors.push_back(
+            {{found[i].x, found[i].y, found[i].width, found[i].height}, found[i].primary != 0});
+    if (found != nullptr)
+        XRRFreeMonitors(found);
+    return monitors;
+}
+
+// The window's place on the root window; an empty area without one.
+ScreenArea windowArea(Display* display, Window window) {
+    XWindowAttributes attributes = {};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 ||
+        XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == 0)
+        return {0, 0, 0, 0};
+    return {x, y, attributes.width, attributes.height};
+}
+} // namespace
+
+FullscreenPlace findFullscreenPlace() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = nullptr;
+    Window window = 0;
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11) {
+        display = info.info.x11.display;
+        window = info.info.x11.window;
+    }
+    // Before the first window SDL may have no connection to lend.
+    Display* own = display == nullptr ? XOpenDisplay(nullptr) : nullptr;
+    if (own != nullptr)
+        display = own;
+    FullscreenPlace place = {false, {0, 0, 0, 0}};
+    if (display != nullptr) {
+        const std::vector<Monitor> monitors = askMonitors(display);
+        if (monitors.size() > 1) {
+            place.oneOfSeveral = true;
+            place.area = monitors[chooseMonitor(monitors, windowArea(display, window))].area;
+        }
+    }
+    if (own != nullptr)
+        XCloseDisplay(own);
+    return place;
+}
