@@ -55,9 +55,7 @@ void applyState(GlState& state, const DisplayList& list, const SpriteDraw& draw,
 }
 
 // A quad's corners on the plane, as OpenGL's projection (set with the
-// display) takes them: top-left, bottom-left, bottom-right, top-right. A
-// turned quad turns about its bottom-left corner; no screen turns one
-// today, so the sine and cosine are only worked out for one that is.
+// display) takes them: top-left, bottom-left, bottom-right, top-right.
 struct Vertex {
     float s;
     float t;
@@ -66,25 +64,31 @@ struct Vertex {
 };
 Vertex vertices[displayListCapacity * 4];
 
+// A turned quad turns about its bottom-left corner. No screen turns one
+// today, and every painted frame puts up to 200 quads, so the upright ones
+// skip the turning arithmetic.
 void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale) {
     const float width = draw.width * scale.unit;
     const float height = draw.height * scale.unit;
     const float left = draw.x * scale.unit - 1.0f;
     const float bottom = scale.top - draw.y * scale.unit - height;
-    // Along the bottom edge, and up the left edge.
-    float acrossX = width;
-    float acrossY = 0.0f;
-    float upX = 0.0f;
-    float upY = height;
-    if (draw.angle != 0.0f) {
-        const float radians = draw.angle * (3.14159265358979f / 180.0f);
-        const float cosine = std::cos(radians);
-        const float sine = std::sin(radians);
-        acrossX = width * cosine;
-        acrossY = width * sine;
-        upX = -height * sine;
-        upY = height * cosine;
+    if (draw.angle == 0.0f) {
+        const float right = left + width;
+        const float top = bottom + height;
+        out[0] = {draw.texLeft, draw.texTop, left, top};
+        out[1] = {draw.texLeft, draw.texBottom, left, bottom};
+        out[2] = {draw.texRight, draw.texBottom, right, bottom};
+        out[3] = {draw.texRight, draw.texTop, right, top};
+        return;
     }
+    const float radians = draw.angle * (3.14159265358979f / 180.0f);
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    // Along the bottom edge, and up the left edge.
+    const float acrossX = width * cosine;
+    const float acrossY = width * sine;
+    const float upX = -height * sine;
+    const float upY = height * cosine;
     out[0] = {draw.texLeft, draw.texTop, left + upX, bottom + upY};
     out[1] = {draw.texLeft, draw.texBottom, left, bottom};
     out[2] = {draw.texRight, draw.texBottom, left + acrossX, bottom + acrossY};
