@@ -36,6 +36,7 @@
 #include "events.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/picture_file.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "render/texture_size.h"

@@ -10,6 +10,7 @@
 #include "SDL.h"
 #include "SDL_thread.h"
 #include "app/app_state.h"
+#include "render/picture_file.h"
 #include "render/texture_size.h"
 #include "support/layout.h"
 #include "support/paths.h"

@@ -59,10 +59,9 @@ inline const DrawStyle& styleInForce(const DisplayList& list) {
 bool sameDisplayList(const DisplayList& a, const DisplayList& b);
 void copyDisplayList(DisplayList& to, const DisplayList& from);
 
-// Quads that can go to OpenGL in one batch: one texture, one style, and no
-// turn (a turned quad is drawn by itself).
+// Quads that can go to OpenGL in one batch: one texture, one style.
 inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
-    return a.texture == b.texture && a.style == b.style && b.angle == 0.0f;
+    return a.texture == b.texture && a.style == b.style;
 }
 
 // Whether a tick must paint and swap: the frame differs from the one shown,

@@ -1,10 +1,12 @@
 #include "render/present.h"
 
+#include <cmath>
+
 #include "SDL.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
-#include "render/sprite.h"
+#include "render/texture.h"
 
 namespace {
 DisplayList lists[2];
@@ -27,7 +29,7 @@ PixelScale pixelScale() {
 
 // What the quads painted so far left set, so that alike quads set nothing.
 struct GlState {
-    uint32_t target; // the kind of texture pictures are in (sprite.h)
+    uint32_t target; // the kind of texture pictures are in (texture.h)
     uint32_t texture;
     int style;    // -1: none yet
     int blending; // -1: not known
@@ -52,50 +54,8 @@ void applyState(GlState& state, const DisplayList& list, const SpriteDraw& draw,
     }
 }
 
-// A turned quad by its own calls: translated to its bottom-left corner and
-// turned about it.
-void paintOne(const SpriteDraw& draw, const PixelScale& scale) {
-    const float width = draw.width * scale.unit;
-    const float height = draw.height * scale.unit;
-    glLoadIdentity();
-    glTranslatef(draw.x * scale.unit - 1.0f, scale.top - draw.y * scale.unit - height, 0.0f);
-    glRotatef(draw.angle, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(draw.texLeft, draw.texTop);
-    glVertex3f(0.0f, height, spritePlaneZ);
-    glTexCoord2f(draw.texLeft, draw.texBottom);
-    glVertex3f(0.0f, 0.0f, spritePlaneZ);
-    glTexCoord2f(draw.texRight, draw.texBottom);
-    glVertex3f(width, 0.0f, spritePlaneZ);
-    glTexCoord2f(draw.texRight, draw.texTop);
-    glVertex3f(width, height, spritePlaneZ);
-    glEnd();
-}
-
-// Batches go out already projected, in clip coordinates: OpenGL multiplies
-// a quad's translation into the projection and adds each corner's product
-// to it, rounding to float at each step; the same steps here give the very
-// same coordinates, so a quad in a batch covers and samples the pixels it
-// would if drawn by its own calls, translated and turned. The matrix a
-// batch is drawn with passes x and y through and supplies the plane's z and
-// w, which are the same for every corner.
-struct Projection {
-    float scaleX;
-    float scaleY;
-    GLfloat batchMatrix[16];
-};
-
-Projection readProjection() {
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    Projection projection = {m[0], m[5], {}};
-    GLfloat* batch = projection.batchMatrix;
-    batch[0] = batch[5] = 1.0f;
-    batch[14] = m[10] * spritePlaneZ + m[14];
-    batch[15] = -spritePlaneZ;
-    return projection;
-}
-
+// A quad's corners on the plane, as OpenGL's projection (set with the
+// display) takes them: top-left, bottom-left, bottom-right, top-right.
 struct Vertex {
     float s;
     float t;
@@ -104,40 +64,45 @@ struct Vertex {
 };
 Vertex vertices[displayListCapacity * 4];
 
-// Top-left, bottom-left, bottom-right, top-right, as paintOne sends them.
-void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale,
-             const Projection& projection) {
+// A turned quad turns about its bottom-left corner. No screen turns one
+// today, and every painted frame puts up to 200 quads, so the upright ones
+// skip the turning arithmetic.
+void putQuad(Vertex* out, const SpriteDraw& draw, const PixelScale& scale) {
     const float width = draw.width * scale.unit;
     const float height = draw.height * scale.unit;
-    const float left = projection.scaleX * (draw.x * scale.unit - 1.0f);
-    const float bottom = projection.scaleY * (scale.top - draw.y * scale.unit - height);
-    const float right = projection.scaleX * width + left;
-    const float top = projection.scaleY * height + bottom;
-    out[0] = {draw.texLeft, draw.texTop, left, top};
+    const float left = draw.x * scale.unit - 1.0f;
+    const float bottom = scale.top - draw.y * scale.unit - height;
+    if (draw.angle == 0.0f) {
+        const float right = left + width;
+        const float top = bottom + height;
+        out[0] = {draw.texLeft, draw.texTop, left, top};
+        out[1] = {draw.texLeft, draw.texBottom, left, bottom};
+        out[2] = {draw.texRight, draw.texBottom, right, bottom};
+        out[3] = {draw.texRight, draw.texTop, right, top};
+        return;
+    }
+    const float radians = draw.angle * (3.14159265358979f / 180.0f);
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    // Along the bottom edge, and up the left edge.
+    const float acrossX = width * cosine;
+    const float acrossY = width * sine;
+    const float upX = -height * sine;
+    const float upY = height * cosine;
+    out[0] = {draw.texLeft, draw.texTop, left + upX, bottom + upY};
     out[1] = {draw.texLeft, draw.texBottom, left, bottom};
-    out[2] = {draw.texRight, draw.texBottom, right, bottom};
-    out[3] = {draw.texRight, draw.texTop, right, top};
-}
-
-void useBatchMatrices(const Projection& projection) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixf(projection.batchMatrix);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void restoreProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    out[2] = {draw.texRight, draw.texBottom, left + acrossX, bottom + acrossY};
+    out[3] = {draw.texRight, draw.texTop, left + acrossX + upX, bottom + acrossY + upY};
 }
 
 void paintBatched(const DisplayList& list) {
     const PixelScale scale = pixelScale();
-    const Projection projection = readProjection();
     GlState state = {enableSpriteTextures(), 0, -1, -1};
-    useBatchMatrices(projection);
+    // The vertices carry x and y on the plane; the plane's depth is the
+    // same for every corner.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, spritePlaneZ);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].s);
@@ -146,25 +111,16 @@ void paintBatched(const DisplayList& list) {
     while (i < list.count) {
         const SpriteDraw& first = list.draws[i];
         applyState(state, list, first, list.styles[first.style].blend != 0);
-        if (first.angle != 0.0f) {
-            restoreProjection();
-            paintOne(first, scale);
-            useBatchMatrices(projection);
-            ++i;
-            continue;
-        }
-        putQuad(vertices + 4 * i, first, scale, projection);
-        int end = i + 1;
-        while (end < list.count && sameBatch(first, list.draws[end])) {
-            putQuad(vertices + 4 * end, list.draws[end], scale, projection);
+        int end = i;
+        do {
+            putQuad(vertices + 4 * end, list.draws[end], scale);
             ++end;
-        }
+        } while (end < list.count && sameBatch(first, list.draws[end]));
         glDrawArrays(GL_QUADS, 4 * i, 4 * (end - i));
         i = end;
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    restoreProjection();
 }
 } // namespace
 

@@ -1,10 +1,11 @@
-// A picture drawn as one textured quad at a position in window pixels.
+// A picture drawn as one textured quad at a position in window pixels: its
+// record, loading a picture into it, and describing it in a frame.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct SDL_Surface;
+#include "render/picture_file.h"
 
 // Part of a texture in texture pixels; right and bottom are exclusive.
 struct FrameRect {
@@ -35,18 +36,6 @@ struct Sprite {
     float angle; // degrees, counter-clockwise on screen, about the bottom-left corner
 };
 
-// A picture read from folder + file as an RGBA image, ready for OpenGL;
-// image is null when the file could not be read, is no regular file, holds
-// anything but a PNG or JPEG picture, or a picture whose texture would be
-// larger than the limits of render/texture_size.h or than `pixelsAllowed`.
-// Touches no OpenGL, so it can be made on another thread while this one
-// uploads the picture before it.
-struct PreparedPicture {
-    SDL_Surface* image;
-    int width; // of the picture itself
-    int height;
-};
-PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed);
 // Makes the prepared picture the sprite's new texture and frees the image,
 // with the log line and results of loadSprite.
 int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
@@ -54,10 +43,6 @@ int uploadPicture(Sprite& sprite, const char* file, PreparedPicture picture);
 // a loader that logs in another order than it uploads; true when loaded.
 bool adoptPicture(Sprite& sprite, PreparedPicture picture);
 void logPictureLoad(const char* file, bool loaded);
-
-// Pads every new texture to powers of two, as an OpenGL that takes no other
-// sizes needs; tests set it to compare both kinds of texture.
-extern bool padTextures;
 
 // Loads baseDir + folder + file into a new texture and resets the record to
 // show the whole picture at (0, 0). 0 on success; 1, with the record left
@@ -67,18 +52,6 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file);
 // Adds the sprite's quad, in the current draw colour, to the frame being
 // described (render/present.h).
 void drawSprite(const Sprite& sprite);
-// Pictures go to rectangle textures at their own size where OpenGL has
-// them, and otherwise to power-of-two 2D textures with the picture in a
-// corner. Rectangle textures are addressed by texel position, which lands
-// every pixel on the very texels a padded texture gives it; coordinates as
-// fractions of a size that is not a power of two would round differently.
-// The kind the current context uses (a GL_TEXTURE_ target).
-uint32_t spriteTextureTarget();
-// Turns texturing on for that kind, and off for the other, which would
-// otherwise win or lose against it; returns the kind.
-uint32_t enableSpriteTextures();
-// Filtering and edges of every sprite texture, for the one bound.
-void setSpriteSampling();
 // Moves the frame to frame n of the sheet (same frame size) and draws it.
 void drawFrame(Sprite& sprite, int n);
 

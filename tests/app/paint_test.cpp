@@ -1,9 +1,11 @@
 // Every screen and dialog painted by the batched path and by drawing each
 // quad with its own calls, from rectangle textures at the pictures' own
-// sizes and from padded ones: the player must not see the difference in a
-// single pixel.
+// sizes and from padded ones. The two ways of painting may differ by the
+// trace of rounding reference_painter.h allows; the two kinds of texture
+// give the very same pixels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "reference_painter.h"
 #include "render/present.h"
 #include "render/sprite.h"
+#include "render/texture.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -60,12 +63,17 @@ Picture paintedBy(bool perSprite) {
     return readWindow(0, 0, 800, 600, perSprite ? paintQuadByQuad : paintDisplayList);
 }
 
-int differingPixels(const Picture& a, const Picture& b) {
-    int count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (std::memcmp(&a.pixels[i], &b.pixels[i], sizeof(Rgba)) != 0)
-            ++count;
-    return count;
+PaintDifference differenceOf(const Picture& a, const Picture& b) {
+    return paintDifference(reinterpret_cast<const uint8_t*>(a.pixels.data()),
+                           reinterpret_cast<const uint8_t*>(b.pixels.data()), a.pixels.size());
+}
+
+::testing::AssertionResult alike(const Picture& a, const Picture& b) {
+    const PaintDifference difference = differenceOf(a, b);
+    if (paintedAlike(difference, a.pixels.size()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference.pixelsApart << " pixels apart, by up to "
+                                         << difference.mostLevels << " levels";
 }
 
 int pixelsUnlike(const Picture& picture, Rgba colour) {
@@ -108,7 +116,7 @@ std::vector<Picture> paintEveryShot() {
         shot.describe();
         painted.push_back(paintedBy(false));
         const Picture perSprite = paintedBy(true);
-        EXPECT_EQ(differingPixels(painted.back(), perSprite), 0) << shot.name;
+        EXPECT_TRUE(alike(painted.back(), perSprite)) << shot.name;
         // Pictures were painted at all: two empty frames would match too.
         EXPECT_GT(pixelsUnlike(painted.back(), painted.back().at(400, 300)), 100000) << shot.name;
     }
@@ -124,6 +132,6 @@ TEST_F(PaintTest, EveryScreenIsTheSameBatchedOrQuadByQuadFromOwnSizeOrPaddedText
     padTextures = false;
     loadAllAssets();
     for (size_t i = 0; i < std::size(shots); ++i)
-        EXPECT_EQ(differingPixels(ownSize[i], padded[i]), 0) << shots[i].name;
+        EXPECT_EQ(differenceOf(ownSize[i], padded[i]).pixelsApart, 0u) << shots[i].name;
 }
 } // namespace

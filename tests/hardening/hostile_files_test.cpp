@@ -22,6 +22,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "render/font.h"
+#include "render/picture_file.h"
 #include "render/sprite.h"
 #include "render/texture_size.h"
 #include "sound/sound.h"

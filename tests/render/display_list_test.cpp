@@ -123,7 +123,7 @@ TEST_F(TwoFrames, ATickPresentsOnAChangeOrAfterALoss) {
             << c.windowInvalid << " " << (&c.described == &b);
 }
 
-TEST(Batches, AlikeUnturnedQuadsShareABatch) {
+TEST(Batches, QuadsOfOneTextureAndStyleShareABatch) {
     const SpriteDraw first = quad(0.0f);
     SpriteDraw other = quad(40.0f);
     EXPECT_TRUE(sameBatch(first, other));
@@ -132,8 +132,9 @@ TEST(Batches, AlikeUnturnedQuadsShareABatch) {
     other = quad(40.0f);
     other.style = 1;
     EXPECT_FALSE(sameBatch(first, other));
+    // A turned quad's corners are turned before they go out.
     other = quad(40.0f);
     other.angle = 90.0f;
-    EXPECT_FALSE(sameBatch(first, other));
+    EXPECT_TRUE(sameBatch(first, other));
 }
 } // namespace

@@ -226,14 +226,26 @@ TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatch) {
     EXPECT_EQ(seen.drawArrays, 2);
 }
 
-// The backdrop and the tiles in their batches, and a turned quad, give what
-// drawing every quad by itself gives.
+// The backdrop and the tiles in their batches, and turned quads among
+// them, give what drawing every quad by itself gives.
 TEST_F(PresentWindow, TheBatchedFrameShowsWhatQuadByQuadShows) {
     describe(true);
     setDrawColour(1.0f, 1.0f, 1.0f, 0.5f);
-    sheet.angle = 30.0f;
-    drawFrame(sheet, 3);
+    for (const float angle : {30.0f, -90.0f, 200.0f}) {
+        sheet.angle = angle;
+        sheet.x = 300.0f;
+        sheet.y = 300.0f;
+        drawFrame(sheet, 3);
+    }
     const std::vector<uint8_t> batched = paintedWindow(paintDisplayList);
-    EXPECT_TRUE(batched == paintedWindow(paintQuadByQuad));
+    const std::vector<uint8_t> quadByQuad = paintedWindow(paintQuadByQuad);
+    const size_t pixels = batched.size() / 4;
+    const PaintDifference difference = paintDifference(batched.data(), quadByQuad.data(), pixels);
+    EXPECT_TRUE(paintedAlike(difference, pixels))
+        << difference.pixelsApart << " pixels apart, by up to " << difference.mostLevels
+        << " levels";
+    // The backdrop, the tiles, and the three turned quads together.
+    invalidateWindow();
+    EXPECT_EQ(tick().drawArrays, 3);
 }
 } // namespace

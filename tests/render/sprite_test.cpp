@@ -8,7 +8,7 @@
 #include "render/gl.h"
 #include "render/present.h"
 #include "render/sprite.h"
-#include "render/texture_size.h"
+#include "render/texture.h"
 #include "render_fixtures.h"
 
 namespace {
@@ -123,7 +123,7 @@ TEST_F(SpriteWindow, AFailedLoadLogsOneLineAndLeavesTheRecordAndItsTextureAlone)
     EXPECT_TRUE(pixelIs(200, 100, white));
 }
 
-TEST_F(SpriteWindow, PixelsKeepTheirAlphaAndThePaddingIsTransparent) {
+TEST_F(SpriteWindow, PixelsKeepTheirAlpha) {
     const Rgb blue = {0, 0, 255};
     clearTo(blue);
 
@@ -146,18 +146,6 @@ TEST_F(SpriteWindow, PixelsKeepTheirAlphaAndThePaddingIsTransparent) {
     place(photo, 300, 100, 80, 60);
     drawSprite(photo);
     EXPECT_TRUE(pixelIs(340, 130, {40, 120, 200}, 6));
-
-    // The whole 128-pixel padded texture of a 65-pixel picture, drawn 1:1:
-    // the picture shows, the padding beside it lets the clear colour through.
-    // (Padded textures are drawn as such only while they are the kind in use.)
-    padTextures = true;
-    Sprite padded = loaded("size_65x64.png");
-    padded.texRight = 1.0f;
-    place(padded, 400, 300, 128, 64);
-    drawSprite(padded);
-    EXPECT_TRUE(pixelIs(430, 330, white));
-    EXPECT_TRUE(pixelIs(500, 330, blue));
-    padTextures = false;
 }
 
 TEST_F(SpriteWindow, ASpriteCoversExactlyItsWindowRectangle) {
@@ -361,32 +349,5 @@ TEST(PointInSprite, EdgesAreOutside) {
     EXPECT_EQ(pointInSprite(upper, 400, 309) + pointInSprite(lower, 400, 309), 0);
     EXPECT_EQ(pointInSprite(upper, 400, 308) + pointInSprite(lower, 400, 308), 1);
     EXPECT_EQ(pointInSprite(upper, 400, 310) + pointInSprite(lower, 400, 310), 1);
-}
-TEST(OffersRectangleTextures, FromOpenGl31OrAnExtensionNamedWhole) {
-    struct Case {
-        const char* version;
-        const char* extensions;
-        bool rectangles;
-    };
-    const Case cases[] = {
-        {"4.5 (Compatibility Profile) Mesa 22.3.6", "", true},
-        {"3.1", nullptr, true},
-        {"10.0", nullptr, true},
-        {"3.0 Mesa 10.1", "GL_ARB_multitexture GL_EXT_bgra", false},
-        {"2.1", "GL_ARB_multitexture GL_ARB_texture_rectangle", true},
-        {"1.5.0 NVIDIA", "GL_NV_texture_rectangle GL_EXT_bgra", true},
-        {"1.4", "GL_EXT_texture_rectangle", true},
-        // Textures of any size addressed by fraction are not what is asked.
-        {"2.0", "GL_ARB_texture_non_power_of_two", false},
-        // Only a whole name counts.
-        {"1.4", "GL_ARB_texture_rectangle_x GL_X_GL_ARB_texture_rectangle", false},
-        {"1.1", nullptr, false},
-        {"3", nullptr, false},
-        {nullptr, nullptr, false},
-        {"", "", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(offersRectangleTextures(c.version, c.extensions), c.rectangles)
-            << (c.version ? c.version : "null") << " / " << (c.extensions ? c.extensions : "null");
 }
 } // namespace

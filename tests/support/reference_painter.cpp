@@ -1,9 +1,11 @@
 #include "reference_painter.h"
 
+#include <cstdlib>
+
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/present.h"
-#include "render/sprite.h"
+#include "render/texture.h"
 
 void paintQuadByQuad() {
     const DisplayList& list = *describedList;
@@ -38,4 +40,26 @@ void paintQuadByQuad() {
         glVertex3f(width, height, spritePlaneZ);
         glEnd();
     }
+}
+
+PaintDifference paintDifference(const uint8_t* a, const uint8_t* b, size_t pixels) {
+    PaintDifference difference = {0, 0};
+    for (size_t i = 0; i < pixels; ++i) {
+        int most = 0;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const int levels = std::abs(a[4 * i + channel] - b[4 * i + channel]);
+            most = levels > most ? levels : most;
+        }
+        if (most > 0)
+            ++difference.pixelsApart;
+        if (most > difference.mostLevels)
+            difference.mostLevels = most;
+    }
+    return difference;
+}
+
+bool paintedAlike(const PaintDifference& difference, size_t pixels) {
+    return difference.mostLevels <= paintLevelsApart &&
+           static_cast<double>(difference.pixelsApart) <=
+               paintShareApart * static_cast<double>(pixels);
 }

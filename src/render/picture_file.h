@@ -1,0 +1,20 @@
+// A picture's way from its file to pixels OpenGL can take. Nothing here
+// touches OpenGL, so the pictures are read and decoded on another thread
+// while this one uploads the picture before them (render/texture.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+// A picture read from folder + file as an RGBA image, ready for OpenGL;
+// image is null when the file could not be read, is no regular file, holds
+// anything but a PNG or JPEG picture, or a picture whose texture would be
+// larger than the limits of render/texture_size.h or than `pixelsAllowed`.
+struct PreparedPicture {
+    SDL_Surface* image;
+    int width; // of the picture itself
+    int height;
+};
+PreparedPicture preparePicture(const std::string& folder, const char* file, int64_t pixelsAllowed);
