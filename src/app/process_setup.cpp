@@ -1,0 +1,58 @@
+#include "app/process_setup.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+void reopenStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0)
+            continue;
+        // Descriptors are handed out lowest first, so this one is fd.
+        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd)
+            close(opened);
+    }
+}
+
+void raiseFileLimit() {
+    struct rlimit files = {};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
+void* nothing(void*) {
+    return nullptr;
+}
+
+bool threadsCanBeMade() {
+    pthread_t probe;
+    if (pthread_create(&probe, nullptr, nothing, nullptr) != 0)
+        return false;
+    pthread_join(probe, nullptr);
+    return true;
+}
+} // namespace
+
+bool prepareProcess() {
+    reopenStandardDescriptors();
+    raiseFileLimit();
+    if (threadsCanBeMade())
+        return true;
+    // Read when the OpenGL driver loads, which is later.
+    setenv("LP_NUM_THREADS", "0", 1);
+    return false;
+}
+
+std::string refusalOfFolder(const std::string& folder, std::size_t longestName) {
+    if (folder.size() + longestName < PATH_MAX)
+        return "";
+    return "The game folder's path is too long: " + std::to_string(folder.size()) +
+           " bytes, and the paths of its files would pass " + std::to_string(PATH_MAX);
+}
