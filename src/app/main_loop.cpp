@@ -21,6 +21,7 @@
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/present.h"
+#include "render/screen_depth.h"
 #include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/layout.h"
@@ -85,6 +86,13 @@ bool startUp(const char* programPath) {
     openLog();
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
+    for (const std::string& reason : {refusalOfAddressSpace(), refusalOfScreenDepth()}) {
+        if (reason.empty())
+            continue;
+        logStream << reason << "\n";
+        std::fprintf(stderr, "kalmora: %s\n", reason.c_str());
+        return false;
+    }
     readSettings();
     removeLeftoverTemporaries();
     warnIfSettingsCannotBeKept();

@@ -56,3 +56,16 @@ std::string refusalOfFolder(const std::string& folder, std::size_t longestName) 
     return "The game folder's path is too long: " + std::to_string(folder.size()) +
            " bytes, and the paths of its files would pass " + std::to_string(PATH_MAX);
 }
+
+std::string refusalOfAddressSpace() {
+    // A run in a window reserves about 360 MB, most of it the software
+    // renderer's threads and the pictures.
+    const rlim_t needed = rlim_t{384} << 20;
+    struct rlimit space = {};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY ||
+        space.rlim_cur >= needed)
+        return "";
+    return "Not enough memory: the address space is limited to " +
+           std::to_string(space.rlim_cur >> 20) + " MB, and the game needs " +
+           std::to_string(needed >> 20) + " MB";
+}

@@ -18,3 +18,8 @@ bool prepareProcess();
 // its longest path, the folder followed by `longestName`, must stay within
 // PATH_MAX.
 std::string refusalOfFolder(const std::string& folder, std::size_t longestName);
+
+// Why the process's address space is too small to play in ("" when it is
+// not): below what the OpenGL driver and the pictures take, the driver
+// crashes or the pictures fail to load one by one.
+std::string refusalOfAddressSpace();
