@@ -375,6 +375,10 @@ bool loadNextAsset() {
 }
 
 void finishLoadingAssets() {
+    // A screen that needs every asset waits a little for the sound device;
+    // a game that is ending does not.
+    if (running && stopSignalled == 0)
+        waitForAudio();
     finishing = true;
     while (loadNextAsset())
         continue;

@@ -12,7 +12,7 @@
 namespace {
 // A sound server may take a moment to answer; past this the log says the
 // game plays without it for now, and the pictures' lines go on.
-const Uint32 lateAfterMs = 2000;
+const Uint32 lateAfterMs = 1000;
 
 // Written by the helper before it raises `done`, read by the main thread
 // only after seeing it raised.
@@ -47,6 +47,9 @@ bool waitUntil(const std::atomic<bool>& flag, Uint32 deadline) {
 } // namespace
 
 void startOpeningAudio() {
+    openingDone.store(false);
+    closingDone.store(false);
+    adopted = saidLate = false;
     openingStarted = true;
     startedAt = SDL_GetTicks();
     opener = SDL_CreateThread(openOnHelper, nullptr);
@@ -75,6 +78,13 @@ AudioState pollAudio() {
     return audioLate;
 }
 
+AudioState waitForAudio() {
+    AudioState state = pollAudio();
+    for (; state == audioOpening; state = pollAudio())
+        SDL_Delay(2);
+    return state;
+}
+
 AudioState stopWaitingForAudio() {
     const AudioState state = pollAudio();
     if (state != audioOpening)
@@ -100,5 +110,6 @@ bool closeAudio(unsigned boundMs) {
     if (closer == nullptr || !waitUntil(closingDone, deadline))
         return false;
     SDL_WaitThread(closer, nullptr);
+    openingStarted = adopted = false;
     return true;
 }

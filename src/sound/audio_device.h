@@ -20,6 +20,8 @@ void startOpeningAudio();
 // Main thread, once a tick: adopts and logs the helper's result when it is
 // in, or says once that the device is late.
 AudioState pollAudio();
+// As pollAudio, but waits while the device is opening and not yet late.
+AudioState waitForAudio();
 // As pollAudio, but a device still opening counts as late at once: for
 // loading that must end now.
 AudioState stopWaitingForAudio();
