@@ -52,11 +52,11 @@ void catchStopSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-// Once the sounds are in: the sound device may have answered late, when
-// the player was already in a game.
 // Closing the sound device at exit waits no longer than this.
 const unsigned audioClosingMs = 300;
 
+// Once the sounds are in: the sound device may have answered late, when
+// the player was already in a game.
 void startMenuTune() {
     playMusic(screen == gameScreen ? gameMusic : menuMusic);
 }
