@@ -1,6 +1,8 @@
 #include "app/assets.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <future>
 #include <iterator>
 #if defined(__GLIBC__)
@@ -12,7 +14,9 @@
 #include "app/app_state.h"
 #include "render/picture_file.h"
 #include "render/texture_size.h"
+#include "sound/audio_device.h"
 #include "support/layout.h"
+#include "support/log.h"
 #include "support/paths.h"
 
 Sprite backgroundSprite;
@@ -228,8 +232,20 @@ std::array<bool, std::size(pictureSlots)> uploaded;
 std::array<bool, std::size(pictureSlots)> loaded;
 size_t picturesLogged = std::size(pictureSlots);
 bool soundsPending = false;
+bool decoderRequested = false;
 SDL_Thread* effectDecoder = nullptr;
 void (*whenLoaded)() = nullptr;
+
+// The sound device's lines come before the pictures' in the log, unless
+// the device is slow to answer.
+void logUploadedPictures(AudioState audio) {
+    if (audio == audioOpening)
+        return;
+    while (picturesLogged < std::size(pictureSlots) && uploaded[picturesLogged]) {
+        logPictureLoad(pictureSlots[picturesLogged].file, loaded[picturesLogged]);
+        ++picturesLogged;
+    }
+}
 
 void uploadNextPicture() {
     const size_t slot = loadOrder[picturesUploaded++];
@@ -247,10 +263,23 @@ void uploadNextPicture() {
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
     uploaded[slot] = true;
-    while (picturesLogged < std::size(pictureSlots) && uploaded[picturesLogged]) {
-        logPictureLoad(pictureSlots[picturesLogged].file, loaded[picturesLogged]);
-        ++picturesLogged;
-    }
+    logUploadedPictures(pollAudio());
+}
+
+// Without a device that answered, the mixer is not touched: the sounds
+// are logged as not loaded and stay silent.
+void skipSounds() {
+    soundsPending = false;
+    picturesRequested = othersRequested = false;
+    waitFor(menuReader);
+    waitFor(othersReader);
+    if (stopSignalled != 0)
+        return;
+    const char* const reason = " The sound device did not answer";
+    for (const MusicSlot& slot : musicSlots)
+        logStream << "Mix_LoadMUS " << slot.file << reason << "\n";
+    for (const EffectSlot& slot : effectSlots)
+        logStream << "Mix_LoadWAV " << slot.file << reason << "\n";
 }
 
 // Music is loaded only once the effects are decoded: SDL_mixer sets up its
@@ -307,6 +336,7 @@ void startLoadingAssets(void (*afterLoading)()) {
     picturesLogged = 0;
     uploaded = {};
     soundsPending = true;
+    decoderRequested = false;
     whenLoaded = afterLoading;
     while (picturesUploaded < menuPictureCount)
         uploadNextPicture();
@@ -314,28 +344,64 @@ void startLoadingAssets(void (*afterLoading)()) {
 
 // From the first step on, helpers read the other pictures and decode the
 // effects while the pictures are uploaded here; the sounds come last.
+// The effects are decoded, and the sounds loaded, only once the mixer is
+// open (or known not to open); until then the game plays silently. When
+// loading must end at once, a device still opening is not waited for.
+namespace {
+bool finishing = false;
+} // namespace
+
 bool loadNextAsset() {
+    const AudioState audio = finishing ? stopWaitingForAudio() : pollAudio();
     if (soundsPending && !othersRequested) {
         othersRequested = true;
         othersReader = startHelper(readPictures, &otherPictures);
+    }
+    if (soundsPending && audio == audioOpened && !decoderRequested) {
+        decoderRequested = true;
         effectDecoder = startHelper(decodeEffects);
     }
+    logUploadedPictures(audio);
     if (picturesUploaded < std::size(pictureSlots)) {
         uploadNextPicture();
         return true;
     }
     if (!soundsPending)
         return false;
-    loadSounds();
+    if (audio == audioOpened)
+        loadSounds();
+    else if (finishing)
+        skipSounds();
     return true;
 }
 
 void finishLoadingAssets() {
+    // A screen that needs every asset waits a little for the sound device;
+    // a game that is ending does not.
+    if (running && stopSignalled == 0)
+        waitForAudio();
+    finishing = true;
     while (loadNextAsset())
         continue;
+    finishing = false;
 }
 
 void loadAllAssets() {
     startLoadingAssets(nullptr);
     finishLoadingAssets();
+}
+
+std::size_t longestMediaName() {
+    std::size_t longest = 0;
+    for (const PictureSlot& slot : pictureSlots)
+        longest = std::max(longest, std::strlen(slot.file));
+    for (const char* file : bandBackgroundFiles)
+        longest = std::max(longest, file != nullptr ? std::strlen(file) : 0);
+    for (const char* file : {creditsFile, instructionsFile, gameOverTuneFile})
+        longest = std::max(longest, std::strlen(file));
+    for (const MusicSlot& slot : musicSlots)
+        longest = std::max(longest, std::strlen(slot.file));
+    for (const EffectSlot& slot : effectSlots)
+        longest = std::max(longest, std::strlen(slot.file));
+    return longest;
 }

@@ -92,3 +92,6 @@ void finishLoadingAssets();
 // the frame sizes and positions the screens rely on. Runs after every
 // display rebuild, which discards all textures.
 void loadAllAssets();
+
+// The length of the longest media file name the game opens.
+std::size_t longestMediaName();

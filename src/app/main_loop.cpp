@@ -1,8 +1,12 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -11,12 +15,15 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/process_setup.h"
 #include "app/screens.h"
 #include "app/settings.h"
 #include "app/tick_schedule.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/present.h"
+#include "render/screen_depth.h"
+#include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/layout.h"
 #include "support/log.h"
@@ -46,8 +53,13 @@ void catchStopSignals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// Closing the sound device at exit waits no longer than this.
+const unsigned audioClosingMs = 300;
+
+// Once the sounds are in: the sound device may have answered late, when
+// the player was already in a game.
 void startMenuTune() {
-    playMusic(menuMusic);
+    playMusic(screen == gameScreen ? gameMusic : menuMusic);
 }
 
 // Ticks in a row that left their frame unpresented.
@@ -57,6 +69,7 @@ uint32_t ticksUnpresented = 0;
 bool (*presentFrame)() = presentDisplayList;
 
 bool startUp(const char* programPath) {
+    const bool threads = prepareProcess();
     catchStopSignals();
 #if defined(__GLIBC__)
     // One heap for all threads. glibc would give the helpers that read the
@@ -67,7 +80,25 @@ bool startUp(const char* programPath) {
 #endif
     locateFiles(programPath);
     mediaDir = "media/";
+    // The longest of the game's own names in its folder: a media file, or
+    // a temporary opt.dat with a process number of up to ten digits.
+    const std::size_t longestName =
+        std::max(mediaDir.size() + longestMediaName(), std::strlen("opt.dat.tmp.") + 10);
+    const std::string refusal = refusalOfFolder(baseDir, longestName);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "kalmora: %s\n", refusal.c_str());
+        return false;
+    }
     openLog();
+    if (!threads)
+        logStream << "No threads can be made: everything runs on one\n";
+    for (const std::string& reason : {refusalOfAddressSpace(), refusalOfScreenDepth()}) {
+        if (reason.empty())
+            continue;
+        logStream << reason << "\n";
+        std::fprintf(stderr, "kalmora: %s\n", reason.c_str());
+        return false;
+    }
     readSettings();
     removeLeftoverTemporaries();
     warnIfSettingsCannotBeKept();
@@ -88,7 +119,7 @@ bool startUp(const char* programPath) {
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
     presentDisplayList();
-    openAudio();
+    startOpeningAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
@@ -128,15 +159,17 @@ void runMainLoop() {
     }
 }
 
-void shutDown() {
+bool shutDown() {
+    // A sound server that stopped answering holds the device's close for
+    // as long as it likes; the game ends without it.
+    if (!closeAudio(audioClosingMs))
+        return false;
     // sdl12-compat would ask the server to destroy a window that another
     // program destroyed already, and Xlib answers the refusal by ending the
-    // process with status 1. The sound is shut as usual; exit takes the rest.
-    if (windowDestroyed) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_Quit();
+    // process with status 1. The sound is shut; exit takes the rest.
+    if (!windowDestroyed)
+        SDL_Quit();
+    return true;
 }
 
 int runKalmora(int argc, char** argv) {
@@ -149,6 +182,12 @@ int runKalmora(int argc, char** argv) {
         finishLoadingAssets();
     // A display lost in a rebuild ends the game as one never had does.
     const int status = started && displayUsable() ? 0 : 1;
-    shutDown();
+    if (!shutDown()) {
+        // A thread stays inside SDL's sound: whatever exit would run may
+        // wait on it. Everything the game keeps is written already.
+        logStream.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
     return status;
 }

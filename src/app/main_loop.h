@@ -22,7 +22,9 @@ void runTick();
 // that fall due during a short stall run back to back afterwards; after a
 // long one the schedule starts again from the clock.
 void runMainLoop();
-void shutDown();
+// False when the sound device did not close in time: the process must then
+// end without SDL's own clean-up (_exit).
+bool shutDown();
 
 // The whole program; returns the exit status: 0, or 1 when there was no
 // display to play on.

@@ -8,6 +8,7 @@
 
 #include "SDL.h"
 #include "SDL_mixer.h"
+#include "sound/audio_device.h"
 #include "sound/effect_length.h"
 #include "sound/vorbis_header.h"
 #include "support/log.h"
@@ -68,6 +69,8 @@ void retireChunk(Mix_Chunk* chunk) {
 }
 } // namespace
 
+// While a helper opens the device, SDL_mixer is being set up under it:
+// playing, halting and setting volumes keep out of it until it is done.
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound) {
     musicDisabled = noMusic;
     soundDisabled = noSound;
@@ -75,18 +78,28 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
     soundVolume = volumeOfSound;
     // Before the mixer is open there is nothing to halt, and after it was
     // closed SDL_mixer still counts its freed channels: ask first.
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+    if (!audioBusy() && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
         Mix_HaltChannel(-1);
 }
 
-void openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        const std::string error = SDL_GetError();
-        logStream << "Unable initialize SDL audio\n" << error;
-    } else {
+AudioOpening openAudioDevice() {
+    AudioOpening opening = {SDL_InitSubSystem(SDL_INIT_AUDIO), "", 0};
+    if (opening.subsystem < 0)
+        opening.error = SDL_GetError();
+    opening.mixer = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);
+    return opening;
+}
+
+void logAudioOpening(const AudioOpening& opening) {
+    if (opening.subsystem < 0)
+        logStream << "Unable initialize SDL audio\n" << opening.error;
+    else
         logStream << "SDL audio initialize OK\n";
-    }
-    logStream << "Mix_open_audio " << Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) << "\n";
+    logStream << "Mix_open_audio " << opening.mixer << "\n";
+}
+
+void openAudio() {
+    logAudioOpening(openAudioDevice());
 }
 
 namespace {
@@ -173,6 +186,8 @@ void loadSound(SoundEffect& effect, const std::string& folder, const char* file)
 }
 
 void playMusic(MusicTrack& track) {
+    if (audioBusy())
+        return;
     if (musicDisabled == 0) {
         // Starting a track replaces whatever music is playing; a track
         // without a handle is refused and the old music plays on.
@@ -187,12 +202,16 @@ void playMusic(MusicTrack& track) {
 // The track is not read: SDL_mixer has one music stream, and halting stops
 // whatever plays on it. The parameter mirrors playMusic.
 void haltMusic(MusicTrack&) {
+    if (audioBusy())
+        return;
     Mix_HaltMusic();
     playingMusic = nullptr;
     freeSilentRetirees();
 }
 
 void playSound(SoundEffect& effect, int channel, int loops) {
+    if (audioBusy())
+        return;
     if (soundDisabled == 0)
         Mix_PlayChannelTimed(channel, effect.handle, loops, -1);
     Mix_Volume(channel, soundVolume);
@@ -201,5 +220,7 @@ void playSound(SoundEffect& effect, int channel, int loops) {
 // The effect is not read: the channel is halted whatever sounds on it. The
 // parameter mirrors playSound.
 void haltSound(SoundEffect&, int channel) {
+    if (audioBusy())
+        return;
     Mix_HaltChannel(channel);
 }

@@ -23,10 +23,17 @@ extern int soundVolume;
 
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
 // Starts SDL's audio subsystem and opens the mixer for 44.1 kHz 16-bit
-// stereo, logging both results. Start-up calls it right after setting up
-// the display, so its lines follow the display's in the log; a failure
-// leaves the game silent.
+// stereo, logging both results; a failure leaves the game silent. The game
+// does this on a helper thread (sound/audio_device.h), in the two halves
+// below: opening touches neither the log nor the game's state.
 void openAudio();
+struct AudioOpening {
+    int subsystem;     // SDL_InitSubSystem's result,
+    std::string error; // and SDL's reason when it failed
+    int mixer;         // Mix_OpenAudio's result
+};
+AudioOpening openAudioDevice();
+void logAudioOpening(const AudioOpening& opening);
 // Music and effects are handed to the mixer only as Ogg Vorbis at 8 to
 // 192 kHz, in one or two channels; anything else fails with a line in
 // SDL_mixer's style, and that sound stays silent.

@@ -21,6 +21,7 @@
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/present.h"
+#include "sound/audio_device.h"
 #include "support/layout.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -361,7 +362,10 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
         EXPECT_EQ(slot.sprite->textureId != 0, onMenu) << slot.file;
     }
     EXPECT_EQ(menuSound.handle, nullptr);
-    // The pictures' lines wait for the catalogue's first, the background.
+    // The sound device opens on a helper thread; its lines come in once it
+    // is open, and the pictures' lines wait for the catalogue's first, the
+    // background.
+    waitForAudio();
     logStream.flush();
     EXPECT_EQ(readFile(folder.file("log.txt")), displayLines);
 

@@ -21,9 +21,11 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -171,13 +173,13 @@ class XServer:
     probe connection just before its real one, and a server that resets
     when its last client leaves refuses the real one now and again."""
 
-    def __init__(self, folder, size=(SCREEN_W, SCREEN_H), options=()):
+    def __init__(self, folder, size=(SCREEN_W, SCREEN_H), options=(), depth=24):
         self.folder = folder
         self.size = size
         reader, writer = os.pipe()
         self.log = open(os.path.join(folder, "xvfb.log"), "a")
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx%d" % (size + (depth,)),
              "-nolisten", "tcp", "-noreset"] + list(options),
             pass_fds=(writer,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(writer)
@@ -235,9 +237,13 @@ class Game:
     executable would lead the game back to the build folder.)"""
 
     def __init__(self, suite, folder, settings=None, media=True, audio_driver="disk", wait=True,
-                 window_at=None):
+                 window_at=None, extra_env=None, prefix=(), x=None):
+        """window_at places a window (not fullscreen); extra_env adds to the
+        game's environment, or with a None value takes a name out of it;
+        prefix runs the game through another command; x is another X server
+        than the suite's."""
         self.suite = suite
-        self.x = suite.x
+        self.x = x or suite.x
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         self.executable = os.path.join(folder, "kalmora")
@@ -258,9 +264,14 @@ class Game:
             env["SDL_VIDEO_WINDOW_POS"] = "%d,%d" % window_at
         if suite.sdl_dir:
             env["LD_LIBRARY_PATH"] = suite.sdl_dir
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.output = open(os.path.join(folder, "output.txt"), "a")
         # Started from elsewhere, so nothing can come from the working folder.
-        self.process = subprocess.Popen([self.executable], cwd=suite.folder, env=env,
+        self.process = subprocess.Popen(list(prefix) + [self.executable], cwd=suite.folder, env=env,
                                         stdout=self.output, stderr=subprocess.STDOUT)
         suite.games.append(self)
         if wait:
@@ -1170,6 +1181,204 @@ def no_audio(suite):
     expect("Mix_open_audio 0" not in log, "the mixer claims to be open")
 
 
+class SilentServer:
+    """A sound server that takes every connection and never answers."""
+
+    def __init__(self, path):
+        self.socket = socket.socket(socket.AF_UNIX)
+        self.socket.bind(path)
+        self.socket.listen(16)
+        self.held = []
+        threading.Thread(target=self.take, daemon=True).start()
+
+    def take(self):
+        while True:
+            try:
+                self.held.append(self.socket.accept()[0])
+            except OSError:
+                return
+
+
+SOUND_NOT_ANSWERING = "Sound device not answering: playing silently until it does"
+# Sound devices that never answer, and how each run is ended (None: a
+# close request). Without a driver named, SDL tries the sound server first.
+STUCK_SOUND = [
+    ("pulse", {"SDL_AUDIODRIVER": "pulse"}, signal.SIGTERM),
+    ("no-driver-named", {"SDL_AUDIODRIVER": None}, signal.SIGINT),
+    ("disk-into-unread-pipe", {"SDL_AUDIODRIVER": "disk"}, signal.SIGHUP),
+    ("pulse-closed", {"SDL_AUDIODRIVER": "pulse"}, None),
+]
+
+
+def stuck_sound(suite):
+    """A sound device that never answers holds neither the menu, a click,
+    the close request nor a stop signal: the game plays silently, says so
+    in its log, and ends with status 0, opt.dat as it was."""
+    server_path = os.path.join(suite.folder, "silent.sock")
+    server = SilentServer(server_path)
+    unread = os.path.join(suite.folder, "unread.fifo")
+    os.mkfifo(unread)
+    settings = "0\n2\n0\n"
+    try:
+        for name, changes, number in STUCK_SOUND:
+            env = dict(changes, PULSE_SERVER="unix:" + server_path)
+            if changes["SDL_AUDIODRIVER"] == "disk":
+                env["SDL_DISKAUDIOFILE"] = unread
+            game = suite.start(name, settings=settings, extra_env=env)
+            new_game(suite, game)
+            if number is None:
+                status = game.close()
+            else:
+                game.process.send_signal(number)
+                status = game.wait_exit()
+            expect(status == 0, "%s: exit status %d" % (name, status))
+            log = game.log()
+            expect(SOUND_NOT_ANSWERING in log and not any("Mix_open_audio" in line for line in log),
+                   "%s: the log does not say the sound is late:\n%s" % (name, "\n".join(log)))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "%s: opt.dat changed" % name)
+    finally:
+        server.socket.close()
+
+
+def start_pulseaudio(suite, name):
+    """A real sound server of our own, on a socket in the suite's folder."""
+    home = os.path.join(suite.folder, "pulse-" + name)
+    os.makedirs(os.path.join(home, "run"))
+    path = os.path.join(home, "native")
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
+    env.pop("PULSE_SERVER", None)
+    with open(os.path.join(home, "pulseaudio.log"), "w") as log:
+        server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "-F", "/dev/null", "--load=module-null-sink",
+             "--load=module-native-protocol-unix auth-anonymous=1 socket=" + path],
+            env=env, stdout=log, stderr=subprocess.STDOUT)
+    suite.helpers.append(server)
+    wait_for("pulseaudio's socket", lambda: os.path.exists(path))
+    return server, "unix:" + path
+
+
+def frozen_sound(suite):
+    """A sound server frozen mid-game (stopped with SIGSTOP): play goes on,
+    and the close request or SIGTERM still ends the game with status 0,
+    its log complete and opt.dat as it was."""
+    settings = "0\n2\n0\n"
+    for name, number in (("closed", None), ("terminated", signal.SIGTERM)):
+        server, address = start_pulseaudio(suite, name)
+        game = suite.start(name, settings=settings,
+                           extra_env={"SDL_AUDIODRIVER": "pulse", "PULSE_SERVER": address})
+        suite.see("the menu", Screen.on_menu)
+        game.wait_loaded()
+        server.send_signal(signal.SIGSTOP)
+        new_game(suite, game)
+        if number is None:
+            status = game.close()
+        else:
+            game.process.send_signal(number)
+            status = game.wait_exit()
+        expect(status == 0, "%s: exit status %d" % (name, status))
+        log = game.log()
+        expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES,
+               "%s: the log:\n%s" % (name, "\n".join(log)))
+        with open(os.path.join(game.folder, "opt.dat")) as saved:
+            expect(saved.read() == settings, "%s: opt.dat changed" % name)
+        server.kill()
+        server.wait()
+
+
+def no_threads_prefix():
+    """Runs the game where no thread can be made. Root is not held to a
+    process limit, so root runs it as a user that has no process."""
+    prefix = ["prlimit", "--nproc=1"]
+    if os.geteuid() == 0:
+        prefix += ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"]
+    return prefix
+
+
+def built_with_address_sanitizer(game):
+    with open(game, "rb") as binary:
+        return b"__asan_init" in binary.read()
+
+
+# Starved or odd processes: how each is started, and the words it refuses
+# with on the terminal (None: it plays).
+STARVED = [
+    ("closed-descriptors", dict(prefix=["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-']), None),
+    ("no-threads", dict(prefix=no_threads_prefix()), None),
+    ("eight-descriptors", dict(prefix=["prlimit", "--nofile=8:1024"]), None),
+    ("300-MB", dict(prefix=["prlimit", "--as=%d" % (300 << 20)]), "Not enough memory"),
+    ("256-MB", dict(prefix=["prlimit", "--as=%d" % (256 << 20)]), "Not enough memory"),
+    ("depth-30", dict(depth=30), "colour depth"),
+]
+
+
+def starved(suite):
+    """Each plays (a game started, the options saved, status 0) or ends at
+    once with status 1, saying why on the terminal and in its log; none
+    hangs or dies by a signal."""
+    for name, how, refusal in STARVED:
+        if name.endswith("-MB") and built_with_address_sanitizer(suite.game):
+            print("%s: not run, the address sanitizer needs more address space" % name)
+            continue
+        x = None
+        if "depth" in how:
+            x = XServer(suite.folder, size=(1280, 1024), depth=how["depth"])
+            # sdl12-compat draws on a deep screen; the classic library cannot.
+            refusal = None if suite.sdl_dir else refusal
+        folder = os.path.join(suite.folder, name)
+        os.makedirs(folder)
+        os.chmod(suite.folder, 0o755)
+        os.chmod(folder, 0o777)
+        try:
+            game = suite.start(name, wait=refusal is None, prefix=how.get("prefix", ()), x=x)
+            if refusal is not None:
+                status = game.wait_exit()
+                expect(status == 1, "%s: exit status %d" % (name, status))
+                with open(os.path.join(folder, "output.txt")) as output:
+                    said = [line for line in output.read().splitlines() if refusal in line]
+                expect(len(said) == 1 and said[0].startswith("kalmora: "),
+                       "%s: the terminal does not say why" % name)
+                expect(game.log() == [said[0][len("kalmora: "):]],
+                       "%s: the log:\n%s" % (name, "\n".join(game.log())))
+                continue
+            if x is None:
+                new_game(suite, game)
+                game.click(*QUIT_BUTTON)
+                suite.see("the quit question", Screen.dialog_up)
+                game.click(YES_AT[0] + YES_SIZE[0] // 2, YES_AT[1] + YES_SIZE[1] // 2)
+                open_options(suite, game)
+                game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
+                game.click(*BACK_BUTTON)
+                suite.see("the menu after Back", Screen.on_menu)
+            expect(game.close() == 0, "%s: the game exited with a failure status" % name)
+            log = game.log()
+            pictures = [line for line in log if line.startswith("Texture ")][:len(PICTURES)]
+            expect(pictures == ["Texture %s loading ok" % picture for picture in PICTURES],
+                   "%s: the pictures' lines:\n%s" % (name, "\n".join(log)))
+            expect(not any(line.startswith("Settings not saved") for line in log),
+                   "%s: the settings were not saved:\n%s" % (name, "\n".join(log)))
+            if x is None:
+                with open(os.path.join(folder, "opt.dat")) as saved:
+                    text = saved.read()
+                expect(text == "0\n1\n0\n", "%s: opt.dat holds %r" % (name, text))
+        finally:
+            if x:
+                x.stop()
+
+    # Files in a folder this deep would pass PATH_MAX.
+    folder = suite.folder
+    while len(folder) < 4085:
+        folder = os.path.join(folder, "d" * min(200, 4085 - len(folder) - 1))
+    os.makedirs(folder)
+    shutil.copy2(suite.game, os.path.join(folder, "kalmora"))
+    os.symlink(suite.media.folder, os.path.join(folder, "media"))
+    done = run([os.path.join(folder, "kalmora")], suite.x.env, check=False)
+    expect(done.returncode == 1, "a folder of %d bytes: exit status %d" % (len(folder), done.returncode))
+    expect(done.stderr.startswith("kalmora: The game folder's path is too long"),
+           "a folder of %d bytes: the terminal shows %r" % (len(folder), done.stderr))
+
+
 # A quick sweep of a 1000 Hz mouse: 400 motion events in about 0.4 s, far
 # more than one per tick. Sent all at once, faster than any mouse, they would
 # overflow SDL's queue inside its own event pump, before the game reads any.
@@ -1498,7 +1707,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
-                                      two_copies, resting_pointer)}
+                                      two_copies, resting_pointer, stuck_sound, frozen_sound,
+                                      starved)}
 for name, (size, *areas) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 

@@ -33,3 +33,6 @@ kalmora_test(hostile_files_tests SOURCES ${hardening_dir}/hostile_files_test.cpp
 target_compile_definitions(hostile_files_tests PRIVATE
   KALMORA_HARDENING_FIXTURES="${hardening_dir}/fixtures")
 
+
+# Closed standard descriptors, low limits and folders too deep, at start.
+kalmora_test(starved_process_tests SOURCES ${hardening_dir}/starved_process_test.cpp)

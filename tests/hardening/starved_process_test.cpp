@@ -1,0 +1,108 @@
+// What a process may be started with: standard descriptors closed, a low
+// limit on open files or on its address space, a folder too deep for its
+// files' paths. Each case that changes the process runs in a child.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/process_setup.h"
+
+namespace {
+// Runs `check` in a child process; its result, or false when the child did
+// not end by itself.
+bool holdsInChild(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool isDevNull(int fd) {
+    struct stat opened = {}, null = {};
+    return fstat(fd, &opened) == 0 && stat("/dev/null", &null) == 0 &&
+           opened.st_rdev == null.st_rdev && S_ISCHR(opened.st_mode);
+}
+
+// Each of the standard descriptors closed alone, and all three together.
+TEST(StarvedProcess, ClosedStandardDescriptorsAreReopenedOnDevNull) {
+    for (const std::vector<int>& closed : {std::vector<int>{0}, {1}, {2}, {0, 1, 2}}) {
+        EXPECT_TRUE(holdsInChild([&closed] {
+            for (int fd : closed)
+                close(fd);
+            prepareProcess();
+            for (int fd : closed)
+                if (!isDevNull(fd))
+                    return false;
+            // The next file opened takes a descriptor past them.
+            const int next = open("/dev/null", O_RDONLY);
+            return next > 2;
+        })) << "closed: "
+            << closed.size() << " starting at " << closed[0];
+    }
+}
+
+TEST(StarvedProcess, TheSoftLimitOnOpenFilesIsRaisedToTheHardOne) {
+    EXPECT_TRUE(holdsInChild([] {
+        const rlimit low = {8, 1024};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return false;
+        prepareProcess();
+        rlimit now = {};
+        return getrlimit(RLIMIT_NOFILE, &now) == 0 && now.rlim_cur == 1024;
+    }));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(StarvedProcess, AnAddressSpaceTooSmallIsRefusedNamingMemory) {
+#if defined(KALMORA_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit in these limits";
+#endif
+    struct Row {
+        rlim_t megabytes;
+        bool refused;
+    };
+    for (const Row& row :
+         {Row{256, true}, Row{300, true}, Row{383, true}, Row{384, false}, Row{4096, false}}) {
+        EXPECT_TRUE(holdsInChild([&row] {
+            const rlimit space = {row.megabytes << 20, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &space) != 0)
+                return false;
+            const std::string refusal = refusalOfAddressSpace();
+            if (!row.refused)
+                return refusal.empty();
+            return refusal.rfind("Not enough memory", 0) == 0 &&
+                   refusal.find(std::to_string(row.megabytes) + " MB") != std::string::npos;
+        })) << row.megabytes
+            << " MB";
+    }
+    EXPECT_EQ(refusalOfAddressSpace(), "") << "without a limit";
+}
+
+// The longest path is the folder and the longest name: it must leave room
+// for the terminating zero within PATH_MAX.
+TEST(StarvedProcess, AFolderWhoseFilesPassPathMaxIsRefused) {
+    const std::size_t name = 22;
+    EXPECT_EQ(refusalOfFolder(std::string(PATH_MAX - 1 - name, 'd'), name), "");
+    EXPECT_NE(refusalOfFolder(std::string(PATH_MAX - name, 'd'), name), "");
+    EXPECT_NE(refusalOfFolder(std::string(4085, 'd'), name), "");
+    EXPECT_EQ(refusalOfFolder("", name), "");
+}
+} // namespace
