@@ -131,14 +131,10 @@ void runTick() {
         runGameScreen();
     if (screen == gameOverScreen)
         runGameOverScreen();
-    if (screen == creditsScreen) {
-        fadeAlpha += fadeStep;
-        runCreditsScreen(fadeAlpha);
-    }
-    if (screen == optionsScreen) {
-        fadeAlpha += fadeStep;
-        runOptionsScreen(fadeAlpha);
-    }
+    if (screen == creditsScreen)
+        runCreditsScreen(stepFadeIn());
+    if (screen == optionsScreen)
+        runOptionsScreen(stepFadeIn());
     // Behind the schedule, the tick leaves the picture to a later, newer
     // frame, and the loading of the remaining assets waits with it: the
     // time goes to catching up, so game time keeps the clock's pace.

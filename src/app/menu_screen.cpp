@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/input.h"
 #include "app/screens.h"
+#include "app/tick_schedule.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "rules/progress.h"
@@ -37,6 +38,11 @@ void drawMenuBackdrop() {
         placeMenuItem(i);
         drawFrame(menuSprite, i);
     }
+}
+
+float stepFadeIn() {
+    fadeAlpha += fadeStep;
+    return fadeAlpha;
 }
 
 void runMenuScreen() {

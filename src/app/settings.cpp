@@ -74,9 +74,37 @@ bool writeTemporary(const std::string& temporary, const std::string& text, mode_
 } // namespace
 
 namespace {
+// The settings in the order opt.dat holds them, one decimal line each, with
+// the range a value read from the file is brought into. Reading, logging and
+// writing all walk this table.
+struct Setting {
+    int* variable;
+    int lowest;
+    int highest;
+};
+
+const Setting settings[] = {
+    {&startLevelSetting, 0, highestStartLevel},
+    // 0, what a game without opt.dat has, stays possible from the file too,
+    // though the options page offers 1 upward: a new game then ends at its
+    // first loss.
+    {&livesSetting, 0, mostLives},
+    {&fullscreenSetting, 0, 1},
+};
+const int settingCount = sizeof settings / sizeof settings[0];
+
 // A number too long for any integer type is held at this size, which is
-// beyond every range below, so it comes into range like any other.
+// beyond every range above, so it comes into range like any other.
 const long long heldLimit = 1LL << 40;
+
+// A value from a hand-edited file, brought into its setting's range. A
+// switch (0 or 1) is on for any value but 0, as a "2" or "-1" typed there
+// most likely meant.
+int inRange(const Setting& setting, long long value) {
+    if (setting.lowest == 0 && setting.highest == 1)
+        return value != 0 ? 1 : 0;
+    return static_cast<int>(std::clamp<long long>(value, setting.lowest, setting.highest));
+}
 
 // An optionally signed run of decimal digits and nothing else.
 bool readWholeNumber(const std::string& token, long long& value) {
@@ -100,9 +128,17 @@ std::string shown(const std::string& token) {
     return token.size() > 20 ? text + "..." : text;
 }
 
+// The settings' values, each followed by `separator`.
+std::string settingsText(const char* separator) {
+    std::string text;
+    for (const Setting& setting : settings)
+        text += std::to_string(*setting.variable) + separator;
+    return text;
+}
+
 std::string settingsInUse() {
-    return std::to_string(startLevelSetting) + " " + std::to_string(livesSetting) + " " +
-           std::to_string(fullscreenSetting);
+    const std::string text = settingsText(" ");
+    return text.substr(0, text.size() - 1);
 }
 
 void logSettingsProblem(const std::string& problem) {
@@ -125,23 +161,16 @@ std::string parseSettings(std::istream& in) {
     std::string problems;
     std::string token;
     int index = 0;
-    while (index < 3 && in >> token) {
-        ++index;
+    while (index < settingCount && in >> token) {
+        const Setting& setting = settings[index++];
         long long value = 0;
-        if (!readWholeNumber(token, value)) {
+        if (readWholeNumber(token, value))
+            *setting.variable = inRange(setting, value);
+        else
             problems += (problems.empty() ? "" : ", ") + std::string("value ") +
                         std::to_string(index) + " \"" + shown(token) + "\" is not a whole number";
-            continue;
-        }
-        if (index == 1)
-            startLevelSetting =
-                static_cast<int>(std::clamp<long long>(value, 0, highestStartLevel));
-        else if (index == 2)
-            livesSetting = static_cast<int>(std::clamp<long long>(value, 0, mostLives));
-        else
-            fullscreenSetting = value != 0 ? 1 : 0;
     }
-    if (index < 3)
+    if (index < settingCount)
         problems += (problems.empty() ? "" : ", ") + std::string("it ends after ") +
                     std::to_string(index) + (index == 1 ? " value" : " values");
     return problems;
@@ -215,9 +244,7 @@ void warnIfSettingsCannotBeKept() {
 }
 
 void writeSettings() {
-    const std::string text = std::to_string(startLevelSetting) + "\n" +
-                             std::to_string(livesSetting) + "\n" +
-                             std::to_string(fullscreenSetting) + "\n";
+    const std::string text = settingsText("\n");
     // The new file takes the old one's permission bits. One its owner may
     // not write to was made read-only on purpose and is left as it is.
     struct stat old = {};

@@ -4,15 +4,14 @@
 
 #include "render/sprite.h"
 
-std::string numberText;
 Sprite digitSprite;
 
 namespace {
 const float digitWidth = 32.0f;
 }
 
-// Counters are formatted every tick; short texts stay inside the string's own
-// buffer, so this allocates nothing.
+// Short texts stay inside the string's own buffer, so formatting into the
+// same text again allocates nothing.
 void formatCounter(int value, std::string& text) {
     char decimal[16];
     std::snprintf(decimal, sizeof decimal, "%d", value);
@@ -37,7 +36,6 @@ void counterDigits(int value, int digits[3]) {
 }
 
 void drawCounter(int value, float x, float y) {
-    formatCounter(value, numberText);
     int digits[3];
     counterDigits(value, digits);
     digitSprite.x = x;

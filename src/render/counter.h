@@ -5,14 +5,14 @@
 
 #include "render/sprite.h"
 
-extern std::string numberText; // the text of the counter formatted last
-
 // The digit sheet. The asset catalogue loads it into this slot; it lives
 // here so that drawing a counter needs nothing from the application.
 extern Sprite digitSprite;
 
-// "0000".."0999" for 0..999: four characters, of which the last three show.
-// 1000 and above give "", negatives "000" and the signed number.
+// The counter's text: "0000".."0999" for 0..999, four characters of which
+// the last three are the digits. 1000 and above give "", negatives "000" and
+// the signed number. drawCounter draws counterDigits rather than this text,
+// since those stay on the digit sheet for any value.
 void formatCounter(int value, std::string& text);
 
 // The three digits drawCounter shows: below 0 reads 000, above 999 reads 999,

@@ -26,13 +26,6 @@ TEST(FormatCounter, PadsToFourCharactersAndKeepsOutOfRangeTexts) {
     }
 }
 
-TEST(NumberToText, PlainDecimal) {
-    EXPECT_EQ(numberToText(0), "0");
-    EXPECT_EQ(numberToText(140), "140");
-    EXPECT_EQ(numberToText(-7), "-7");
-    EXPECT_EQ(numberToText(INT_MIN), "-2147483648");
-}
-
 using CounterWindow = FixtureWindow;
 
 // The digit sheet as the catalogue leaves it: 32-pixel frames, drawn 32 by 32.
@@ -64,9 +57,6 @@ TEST_F(CounterWindow, DrawsThreeDigitFramesAndClampsOutOfRangeValues) {
         EXPECT_EQ(digitSprite.y, 200.0f) << c.value;
         EXPECT_EQ(digitSprite.frame.left, 32 * c.digits[2]) << c.value;
         EXPECT_EQ(digitSprite.frame.top, 0) << c.value;
-        std::string text;
-        formatCounter(c.value, text);
-        EXPECT_EQ(numberText, text) << c.value;
     }
     digitSprite = Sprite{};
 }

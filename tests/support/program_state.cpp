@@ -4,7 +4,6 @@
 
 #include "app/app_state.h"
 #include "app/assets.h"
-#include "render/counter.h"
 #include "rules/board.h"
 #include "rules/progress.h"
 
@@ -20,6 +19,5 @@ void resetProgramState() {
     level = lives = movesLeft = 0;
     cellX = cellY = 0;
     cursorPhase = 0.0f;
-    numberText.clear();
     clearBoard();
 }
