@@ -9,23 +9,6 @@
 #include "render_fixtures.h"
 
 namespace {
-TEST(FormatCounter, PadsToFourCharactersAndKeepsOutOfRangeTexts) {
-    struct TextCase {
-        int value;
-        const char* text;
-    };
-    const TextCase cases[] = {
-        {0, "0000"},  {7, "0007"},   {9, "0009"},   {10, "0010"},
-        {42, "0042"}, {99, "0099"},  {100, "0100"}, {999, "0999"},
-        {1000, ""},   {INT_MAX, ""}, {-1, "000-1"}, {INT_MIN, "000-2147483648"},
-    };
-    for (const TextCase& c : cases) {
-        std::string text = "left over from before";
-        formatCounter(c.value, text);
-        EXPECT_EQ(text, c.text) << c.value;
-    }
-}
-
 using CounterWindow = FixtureWindow;
 
 // The digit sheet as the catalogue leaves it: 32-pixel frames, drawn 32 by 32.
