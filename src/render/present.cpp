@@ -4,6 +4,7 @@
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
+#include "render/scaled_frame.h"
 #include "render/sprite.h"
 
 namespace {
@@ -205,8 +206,12 @@ void prepareDrawing() {
 
 void paintDisplayList() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool scaled = beginScaledFrame();
+    if (!scaled)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     paintBatched(*describedList);
+    if (scaled)
+        finishScaledFrame();
 }
 
 bool presentDisplayList() {
