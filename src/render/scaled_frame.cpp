@@ -32,6 +32,26 @@ void makeCopyTexture() {
     setSpriteSampling();
     copyGeneration = displayGeneration;
 }
+
+// The quad covers the letterbox opaquely, so only the bars beside it (or
+// above and below it) need blackening: at 3840 x 2160 a full clear cost
+// as much again as the frame's own layers.
+void clearBars(const Letterbox& area) {
+    glEnable(GL_SCISSOR_TEST);
+    if (area.left > 0) {
+        glScissor(0, 0, area.left, surfaceHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(area.left + area.width, 0, surfaceWidth - area.left - area.width, surfaceHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (area.top > 0) {
+        glScissor(0, 0, surfaceWidth, surfaceHeight - area.top - area.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, surfaceHeight - area.top, surfaceWidth, area.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
 } // namespace
 
 bool beginScaledFrame() {
@@ -56,7 +76,7 @@ void finishScaledFrame() {
 
     const Letterbox area = gameArea();
     glViewport(area.left, surfaceHeight - area.top - area.height, area.width, area.height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearBars(area);
     // Rectangle textures are addressed in texels, others from 0 to 1.
     const float right = rectangleCopy() ? static_cast<float>(screenWidth)
                                         : static_cast<float>(screenWidth) / copyWidth;

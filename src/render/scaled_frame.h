@@ -10,6 +10,6 @@
 // window, or a screen too small to hold the picture at its own size, where
 // the frame is painted straight into the letterbox as before.
 bool beginScaledFrame();
-// Copies the corner into the texture, blackens the whole surface and
+// Copies the corner into the texture, blackens the bars and
 // draws the copy into the letterbox. Leaves the viewport on the letterbox.
 void finishScaledFrame();
