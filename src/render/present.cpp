@@ -206,7 +206,7 @@ void prepareDrawing() {
 
 void paintDisplayList() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const bool scaled = beginScaledFrame();
+    const bool scaled = beginScaledFrame(*describedList);
     if (!scaled)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     paintBatched(*describedList);

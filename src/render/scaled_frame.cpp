@@ -1,5 +1,6 @@
 #include "render/scaled_frame.h"
 
+#include <cmath>
 #include <vector>
 
 #include "render/display.h"
@@ -52,12 +53,27 @@ void clearBars(const Letterbox& area) {
     }
     glDisable(GL_SCISSOR_TEST);
 }
+
+// Painted straight, every layer is rasterised at the screen's size; scaled
+// up, every layer at the game's size, then the copy, then one quad over the
+// letterbox. A software renderer spends about as long on a pixel either
+// way, so the route that touches fewer pixels is the quicker: scaling pays
+// for a page fading in over the menu, not for a board over its background.
+bool scalingPays(const DisplayList& list, const Letterbox& area) {
+    double layers = 0.0;
+    for (int i = 0; i < list.count; ++i)
+        layers += std::fabs(static_cast<double>(list.draws[i].width) * list.draws[i].height);
+    const double gameArea = static_cast<double>(screenWidth) * screenHeight;
+    const double scaledArea = static_cast<double>(area.width) * area.height;
+    return layers * (scaledArea / gameArea) > layers + gameArea + scaledArea;
+}
 } // namespace
 
-bool beginScaledFrame() {
+bool beginScaledFrame(const DisplayList& list) {
     const Letterbox area = gameArea();
     const bool scaled = area.width != screenWidth || area.height != screenHeight;
-    if (!scaled || surfaceWidth < screenWidth || surfaceHeight < screenHeight)
+    if (!scaled || surfaceWidth < screenWidth || surfaceHeight < screenHeight ||
+        !scalingPays(list, area))
         return false;
     if (copyTexture == 0 || copyGeneration != displayGeneration)
         makeCopyTexture();
