@@ -63,9 +63,9 @@ bool scalingPays(const DisplayList& list, const Letterbox& area) {
     double layers = 0.0;
     for (int i = 0; i < list.count; ++i)
         layers += std::fabs(static_cast<double>(list.draws[i].width) * list.draws[i].height);
-    const double gameArea = static_cast<double>(screenWidth) * screenHeight;
+    const double gamePixels = static_cast<double>(screenWidth) * screenHeight;
     const double scaledArea = static_cast<double>(area.width) * area.height;
-    return layers * (scaledArea / gameArea) > layers + gameArea + scaledArea;
+    return layers * (scaledArea / gamePixels) > layers + gamePixels + scaledArea;
 }
 } // namespace
 
