@@ -13,7 +13,12 @@
 #     fifth tick or only on change (bench/rest_cpu.sh);
 #  4. memory: resident set after start-up and over 100 display rebuilds;
 #     with KALMORA_BENCH_HEAP_OWNERS=1 also the owners of the heap that
-#     stays allocated from one rebuild to the next.
+#     stays allocated from one rebuild to the next;
+#  5. pace: click to options page shown and pointer to menu item lit, timed
+#     from outside through a one-pixel probe, in a window, beside busy
+#     processes, fullscreen at 1920x1080 and 3840x2160 and on sdl12-compat;
+#     and the CPU of the cursor animating on the board, window and
+#     fullscreen (bench/pace.py, each with X servers of its own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
@@ -91,3 +96,7 @@ echo "== Memory over display rebuilds (target: under 5% growth from rebuild 1 to
 if [ "${KALMORA_BENCH_HEAP_OWNERS:-0}" = 1 ]; then
     "$bench/kalmora_tick_bench" "$media" heap-owners 2>/dev/null | sed 's/^/  /'
 fi
+
+echo "== Pace, seen from outside (one-pixel probe; ${KALMORA_BENCH_PACE_ROUNDS:-4} rounds each, range)"
+echo "   (targets: options page shown within 700 ms, item lit within 120 ms)"
+/usr/bin/python3 "$root/bench/pace.py" "$game/kalmora" "$media" "${KALMORA_BENCH_PACE_ROUNDS:-4}"

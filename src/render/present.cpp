@@ -6,6 +6,7 @@
 #include "render/display.h"
 #include "render/focus_watch.h"
 #include "render/gl.h"
+#include "render/scaled_frame.h"
 #include "render/texture.h"
 
 namespace {
@@ -161,8 +162,12 @@ void prepareDrawing() {
 
 void paintDisplayList() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool scaled = beginScaledFrame(*describedList);
+    if (!scaled)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     paintBatched(*describedList);
+    if (scaled)
+        finishScaledFrame();
 }
 
 bool presentDisplayList() {
