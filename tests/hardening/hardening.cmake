@@ -33,7 +33,6 @@ kalmora_test(settings_durability_tests SOURCES ${hardening_dir}/settings_durabil
 kalmora_test(missing_libraries_tests WINDOW SOURCES ${hardening_dir}/missing_libraries_test.cpp)
 
 kalmora_test(hostile_files_tests SOURCES ${hardening_dir}/hostile_files_test.cpp)
-target_link_libraries(hostile_files_tests PRIVATE ${SDL_MIXER_LIBRARIES})
 target_compile_definitions(hostile_files_tests PRIVATE
   KALMORA_HARDENING_FIXTURES="${hardening_dir}/fixtures")
 
