@@ -1,22 +1,25 @@
 #include "render/fullscreen_place.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
 #include <vector>
 
 #include "SDL.h"
 #include "SDL_syswm.h"
+#include "render/randr_library.h"
 
 namespace {
+// Without libXrandr the desktop counts as one monitor.
 std::vector<Monitor> askMonitors(Display* display) {
-    int count = 0;
-    XRRMonitorInfo* found = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     std::vector<Monitor> monitors;
+    if (!openRandrLibrary())
+        return monitors;
+    int count = 0;
+    XRRMonitorInfo* found = randr.GetMonitors(display, DefaultRootWindow(display), True, &count);
     for (int i = 0; found != nullptr && i < count; ++i)
         monitors.push_back(
             {{found[i].x, found[i].y, found[i].width, found[i].height}, found[i].primary != 0});
     if (found != nullptr)
-        XRRFreeMonitors(found);
+        randr.FreeMonitors(found);
     return monitors;
 }
 

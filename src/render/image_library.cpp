@@ -1,22 +1,25 @@
-// The SDL_image calls the game makes, forwarded to the library opened on
-// the first of them (support/late_library.h). SDL_image brings the decoders
-// of every format it knows; it is first needed by the helper that reads the
-// menu's pictures, once the display is up.
-#include "SDL_image.h"
+#include "render/image_library.h"
+
 #include "support/late_library.h"
 
+const char* imageLibraryName = "libSDL_image-1.2.so.0";
+
 namespace {
-LateLibrary images = {"libSDL_image-1.2.so.0", {}, {nullptr}, {}};
+ImageLibrary table = {};
+LateLibrary library = {"SDL_image", {}, {lateUntried}, {}};
+
+bool fillTable(void* object) {
+#define KALMORA_IMAGE_FIND(name)                                                                   \
+    if (!findFunction(object, "IMG_" #name, table.name))                                           \
+        return false;
+    KALMORA_IMAGE_FUNCTIONS(KALMORA_IMAGE_FIND)
+#undef KALMORA_IMAGE_FIND
+    return true;
+}
 } // namespace
 
-extern "C" {
-SDL_Surface* IMG_LoadPNG_RW(SDL_RWops* src) {
-    LATE_FUNCTION(images, IMG_LoadPNG_RW);
-    return real != nullptr ? real(src) : nullptr;
-}
+const ImageLibrary& images = table;
 
-SDL_Surface* IMG_LoadJPG_RW(SDL_RWops* src) {
-    LATE_FUNCTION(images, IMG_LoadJPG_RW);
-    return real != nullptr ? real(src) : nullptr;
-}
+bool openImageLibrary() {
+    return openLateLibrary(library, imageLibraryName, fillTable);
 }

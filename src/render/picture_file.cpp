@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "SDL.h"
-#include "SDL_image.h"
+#include "render/image_library.h"
 #include "render/picture_header.h"
 #include "render/texture_size.h"
 #include "support/paths.h"
@@ -48,14 +48,16 @@ SDL_Surface* readPicture(const std::string& path, int64_t pixelsAllowed) {
         header.scans <= mostJpegScans &&
         paddedPictureFits(header.width, header.height, largestTextureSide) &&
         paddedPixels(header.width, header.height) <= std::min(pixelsAllowed, largestPicturePixels);
-    std::FILE* stream = fits ? fdopen(fd, "rb") : nullptr;
+    // The first picture read opens SDL_image; without it every picture
+    // fails as an unreadable one does.
+    std::FILE* stream = fits && openImageLibrary() ? fdopen(fd, "rb") : nullptr;
     if (stream == nullptr) {
         close(fd);
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromFP(stream, 1);
     SDL_Surface* picture =
-        header.format == PictureFormat::png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+        header.format == PictureFormat::png ? images.LoadPNG_RW(source) : images.LoadJPG_RW(source);
     SDL_RWclose(source);
     // The decoder's size is the one that counts, should it differ.
     if (picture != nullptr && (picture->w != header.width || picture->h != header.height)) {

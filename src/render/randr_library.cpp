@@ -1,26 +1,23 @@
-// The two XRandR calls the game makes, forwarded to libXrandr opened on the
-// first of them (support/late_library.h): they are made only when fullscreen
-// is asked for, to find the monitors of the desktop.
-#include <X11/extensions/Xrandr.h>
+#include "render/randr_library.h"
 
 #include "support/late_library.h"
 
 namespace {
-LateLibrary randr = {"libXrandr.so.2", {}, {nullptr}, {}};
+RandrLibrary table = {};
+LateLibrary library = {"libXrandr", {}, {lateUntried}, {}};
+
+bool fillTable(void* object) {
+#define KALMORA_RANDR_FIND(name)                                                                   \
+    if (!findFunction(object, "XRR" #name, table.name))                                            \
+        return false;
+    KALMORA_RANDR_FUNCTIONS(KALMORA_RANDR_FIND)
+#undef KALMORA_RANDR_FIND
+    return true;
+}
 } // namespace
 
-extern "C" {
-XRRMonitorInfo* XRRGetMonitors(Display* dpy, Window window, Bool get_active, int* nmonitors) {
-    LATE_FUNCTION(randr, XRRGetMonitors);
-    if (real != nullptr)
-        return real(dpy, window, get_active, nmonitors);
-    *nmonitors = 0;
-    return nullptr;
-}
+const RandrLibrary& randr = table;
 
-void XRRFreeMonitors(XRRMonitorInfo* monitors) {
-    LATE_FUNCTION(randr, XRRFreeMonitors);
-    if (real != nullptr)
-        real(monitors);
-}
+bool openRandrLibrary() {
+    return openLateLibrary(library, "libXrandr.so.2", fillTable);
 }

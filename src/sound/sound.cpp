@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "SDL.h"
-#include "SDL_mixer.h"
 #include "sound/audio_device.h"
 #include "sound/effect_length.h"
+#include "sound/mixer_library.h"
 #include "sound/vorbis_header.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -30,8 +30,8 @@ std::vector<Mix_Music*> retiredMusic;
 std::vector<Mix_Chunk*> retiredChunks;
 
 bool chunkSounding(Mix_Chunk* chunk) {
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk)
+    for (int channel = 0; channel < mixer.AllocateChannels(-1); ++channel) {
+        if (mixer.Playing(channel) && mixer.GetChunk(channel) == chunk)
             return true;
     }
     return false;
@@ -42,7 +42,7 @@ void freeSilentRetirees() {
                                       [](Mix_Music* music) {
                                           if (music == playingMusic)
                                               return false;
-                                          Mix_FreeMusic(music);
+                                          mixer.FreeMusic(music);
                                           return true;
                                       }),
                        retiredMusic.end());
@@ -50,7 +50,7 @@ void freeSilentRetirees() {
                                        [](Mix_Chunk* chunk) {
                                            if (chunkSounding(chunk))
                                                return false;
-                                           Mix_FreeChunk(chunk);
+                                           mixer.FreeChunk(chunk);
                                            return true;
                                        }),
                         retiredChunks.end());
@@ -67,10 +67,15 @@ void retireChunk(Mix_Chunk* chunk) {
         retiredChunks.push_back(chunk);
     freeSilentRetirees();
 }
+
+// Whether playing, halting and setting volumes may reach the mixer now.
+// While a helper opens the device, SDL_mixer is being set up under it; and
+// without SDL_mixer the game plays silently, as without a device.
+bool mixerReady() {
+    return !audioBusy() && mixerLibraryOpen();
+}
 } // namespace
 
-// While a helper opens the device, SDL_mixer is being set up under it:
-// playing, halting and setting volumes keep out of it until it is done.
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound) {
     musicDisabled = noMusic;
     soundDisabled = noSound;
@@ -78,15 +83,17 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
     soundVolume = volumeOfSound;
     // Before the mixer is open there is nothing to halt, and after it was
     // closed SDL_mixer still counts its freed channels: ask first.
-    if (!audioBusy() && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
-        Mix_HaltChannel(-1);
+    if (mixerReady() && mixer.QuerySpec(nullptr, nullptr, nullptr) != 0)
+        mixer.HaltChannel(-1);
 }
 
 AudioOpening openAudioDevice() {
     AudioOpening opening = {SDL_InitSubSystem(SDL_INIT_AUDIO), "", 0};
     if (opening.subsystem < 0)
         opening.error = SDL_GetError();
-    opening.mixer = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048);
+    // SDL_mixer is opened here, on the helper: a missing one fails as a
+    // device that cannot be opened does.
+    opening.mixer = openMixerLibrary() ? mixer.OpenAudio(44100, AUDIO_S16LSB, 2, 2048) : -1;
     return opening;
 }
 
@@ -121,10 +128,10 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
         fd >= 0 ? refusalOfFile(fd, "Unrecognized music format") : "Couldn't open '" + path + "'";
     if (fd >= 0)
         close(fd);
-    if (refusal.empty())
-        track.handle = Mix_LoadMUS(path.c_str());
-    else
+    if (!refusal.empty())
         SDL_SetError("%s", refusal.c_str());
+    else if (mixerLibraryOpen())
+        track.handle = mixer.LoadMUS(path.c_str());
     if (track.handle != nullptr) {
         logStream << "Mix_LoadMUS " << file << " OK\n";
     } else {
@@ -140,7 +147,8 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
     // Anything but a regular file goes to the decoder as a missing one
     // does, as no stream, and fails with the same words.
     if (fd < 0) {
-        Mix_LoadWAV_RW(nullptr, 1);
+        if (mixerLibraryOpen())
+            mixer.LoadWAV_RW(nullptr, 1);
         return {nullptr, SDL_GetError()};
     }
     const std::string tooLong = "Sound effect too long: more than " +
@@ -159,15 +167,18 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
         SDL_SetError("%s", reason.c_str());
         return {nullptr, reason};
     }
+    if (!mixerLibraryOpen())
+        return {nullptr, SDL_GetError()};
     DecodedEffect decoded = {
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
+        mixer.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
     if (decoded.chunk == nullptr)
         decoded.error = SDL_GetError();
     return decoded;
 }
 
 void freeDecodedSound(DecodedEffect& decoded) {
-    Mix_FreeChunk(decoded.chunk);
+    if (decoded.chunk != nullptr)
+        mixer.FreeChunk(decoded.chunk);
     decoded.chunk = nullptr;
 }
 
@@ -186,41 +197,41 @@ void loadSound(SoundEffect& effect, const std::string& folder, const char* file)
 }
 
 void playMusic(MusicTrack& track) {
-    if (audioBusy())
+    if (!mixerReady())
         return;
     if (musicDisabled == 0) {
         // Starting a track replaces whatever music is playing; a track
         // without a handle is refused and the old music plays on.
-        if (Mix_PlayMusic(track.handle, -1) == 0) {
+        if (mixer.PlayMusic(track.handle, -1) == 0) {
             playingMusic = track.handle;
             freeSilentRetirees();
         }
     }
-    Mix_VolumeMusic(musicVolume);
+    mixer.VolumeMusic(musicVolume);
 }
 
 // The track is not read: SDL_mixer has one music stream, and halting stops
 // whatever plays on it. The parameter mirrors playMusic.
 void haltMusic(MusicTrack&) {
-    if (audioBusy())
+    if (!mixerReady())
         return;
-    Mix_HaltMusic();
+    mixer.HaltMusic();
     playingMusic = nullptr;
     freeSilentRetirees();
 }
 
 void playSound(SoundEffect& effect, int channel, int loops) {
-    if (audioBusy())
+    if (!mixerReady())
         return;
     if (soundDisabled == 0)
-        Mix_PlayChannelTimed(channel, effect.handle, loops, -1);
-    Mix_Volume(channel, soundVolume);
+        mixer.PlayChannelTimed(channel, effect.handle, loops, -1);
+    mixer.Volume(channel, soundVolume);
 }
 
 // The effect is not read: the channel is halted whatever sounds on it. The
 // parameter mirrors playSound.
 void haltSound(SoundEffect&, int channel) {
-    if (audioBusy())
+    if (!mixerReady())
         return;
-    Mix_HaltChannel(channel);
+    mixer.HaltChannel(channel);
 }

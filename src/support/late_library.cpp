@@ -1,27 +1,31 @@
 #include "support/late_library.h"
 
-#include <dlfcn.h>
-
 #include "SDL.h"
 
-bool lateLibraryOpen(const LateLibrary& library) {
-    return library.handle.load() != nullptr;
+bool openLateLibrary(LateLibrary& library, const char* soname, bool (*fill)(void* object)) {
+    std::call_once(library.opening, [&library, soname, fill] {
+        void* const object = SDL_LoadObject(soname);
+        if (object != nullptr && fill(object)) {
+            library.state.store(lateOpened);
+            return;
+        }
+        // The object stays loaded when a function is missing: the ones
+        // found before it point into it, though nothing calls them.
+        library.failure = SDL_GetError();
+        library.state.store(lateMissing);
+    });
+    return lateLibraryOpen(library);
 }
 
-void* lateSymbol(LateLibrary& library, const char* name) {
-    std::call_once(library.opening, [&library] {
-        void* const handle = dlopen(library.soname, RTLD_LAZY | RTLD_LOCAL);
-        if (handle == nullptr)
-            library.failure = dlerror();
-        library.handle.store(handle);
-    });
-    void* const handle = library.handle.load();
-    if (handle == nullptr) {
+bool lateLibraryOpen(const LateLibrary& library) {
+    switch (library.state.load()) {
+    case lateOpened:
+        return true;
+    case lateMissing:
         SDL_SetError("%s", library.failure.c_str());
-        return nullptr;
+        return false;
+    default:
+        SDL_SetError("%s is not open yet", library.title);
+        return false;
     }
-    void* const symbol = dlsym(handle, name);
-    if (symbol == nullptr)
-        SDL_SetError("%s has no %s", library.soname, name);
-    return symbol;
 }

@@ -29,6 +29,9 @@ kalmora_test(settings_durability_tests SOURCES ${hardening_dir}/settings_durabil
 
 # Links, pipes, folders and odd permissions where the game reads and writes,
 # and files of other formats or hostile headers under the media's names.
+# Its own process: it names the libraries before anything opens them.
+kalmora_test(missing_libraries_tests WINDOW SOURCES ${hardening_dir}/missing_libraries_test.cpp)
+
 kalmora_test(hostile_files_tests SOURCES ${hardening_dir}/hostile_files_test.cpp)
 target_compile_definitions(hostile_files_tests PRIVATE
   KALMORA_HARDENING_FIXTURES="${hardening_dir}/fixtures")

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "SDL.h"
-#include "SDL_mixer.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "render/font.h"
@@ -528,7 +527,7 @@ TEST_P(HostileMedia, OnlyPngJpegAndOggVorbisWithinLimitsReachADecoder) {
     EXPECT_TRUE(finishesInChild([&] {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         openLog();
-        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0)
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || openAudioDevice().mixer != 0)
             _exit(2);
         writeFile(outcomeFile, outcomeOf(row, game));
     }));

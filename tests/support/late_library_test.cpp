@@ -1,33 +1,80 @@
-// A library opened on first call: found names, and the two ways it can be
-// missing, each with SDL's error saying which.
+// A library opened late through a table: filled once whichever thread asks
+// first, and the two ways it can be missing, each with SDL's error saying
+// which.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "SDL.h"
 #include "support/late_library.h"
 
 namespace {
-TEST(LateLibrary, OpensOnFirstLookUpAndSaysWhatIsMissing) {
-    LateLibrary maths = {"libm.so.6", {}, {nullptr}, {}};
-    EXPECT_FALSE(lateLibraryOpen(maths));
-    using Cosine = double (*)(double);
-    const auto cosine = reinterpret_cast<Cosine>(lateSymbol(maths, "cos"));
-    ASSERT_NE(cosine, nullptr);
-    EXPECT_TRUE(lateLibraryOpen(maths));
-    EXPECT_EQ(cosine(0.0), 1.0);
+struct Maths {
+    double (*cos)(double);
+    double (*sqrt)(double);
+};
+Maths maths = {};
+std::atomic<int> fills{0};
 
-    EXPECT_EQ(lateSymbol(maths, "kalmora_no_such_function"), nullptr);
-    EXPECT_EQ(std::string(SDL_GetError()), "libm.so.6 has no kalmora_no_such_function");
+bool fillMaths(void* object) {
+    ++fills;
+    return findFunction(object, "cos", maths.cos) && findFunction(object, "sqrt", maths.sqrt);
+}
 
-    LateLibrary missing = {"libkalmora-missing.so.0", {}, {nullptr}, {}};
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SDL_ClearError();
-        EXPECT_EQ(lateSymbol(missing, "cos"), nullptr);
-        EXPECT_NE(std::string(SDL_GetError()).find("libkalmora-missing.so.0"), std::string::npos)
-            << SDL_GetError();
-        EXPECT_FALSE(lateLibraryOpen(missing));
+bool fillWithMissing(void* object) {
+    ++fills;
+    return findFunction(object, "cos", maths.cos) &&
+           findFunction(object, "kalmora_no_such_function", maths.sqrt);
+}
+
+TEST(LateLibrary, FillsTheTableOnceForThreadsAskingTogether) {
+    LateLibrary library = {"libm", {}, {lateUntried}, {}};
+    fills = 0;
+    EXPECT_FALSE(lateLibraryOpen(library));
+    EXPECT_EQ(std::string(SDL_GetError()), "libm is not open yet");
+
+    std::atomic<int> opened{0};
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i)
+        askers.emplace_back([&] { opened += openLateLibrary(library, "libm.so.6", fillMaths); });
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(opened.load(), 4) << "every asker finds the table filled";
+    EXPECT_EQ(fills.load(), 1);
+    EXPECT_TRUE(lateLibraryOpen(library));
+    EXPECT_EQ(maths.cos(0.0), 1.0);
+    EXPECT_EQ(maths.sqrt(9.0), 3.0);
+}
+
+TEST(LateLibrary, AMissingLibraryOrFunctionSaysWhichAndIsNotTriedAgain) {
+    struct Case {
+        const char* soname;
+        bool (*fill)(void*);
+        const char* named; // what SDL's error must name
+        int fills;         // whether the fill ran
+    };
+    const Case cases[] = {
+        {"libkalmora-missing.so.0", fillMaths, "libkalmora-missing.so.0", 0},
+        {"libm.so.6", fillWithMissing, "kalmora_no_such_function", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        LateLibrary library = {"maths", {}, {lateUntried}, {}};
+        fills = 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SDL_ClearError();
+            EXPECT_FALSE(openLateLibrary(library, c.soname, c.fill));
+            EXPECT_NE(std::string(SDL_GetError()).find(c.named), std::string::npos)
+                << SDL_GetError();
+            SDL_ClearError();
+            EXPECT_FALSE(lateLibraryOpen(library));
+            EXPECT_NE(std::string(SDL_GetError()).find(c.named), std::string::npos)
+                << SDL_GetError();
+        }
+        EXPECT_EQ(fills.load(), c.fills);
     }
 }
 } // namespace
