@@ -4,7 +4,6 @@
 #include <string>
 
 #include "SDL.h"
-#include "SDL_mixer.h"
 #include "SDL_thread.h"
 #include "sound/sound.h"
 #include "support/log.h"
