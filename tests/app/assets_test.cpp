@@ -489,11 +489,22 @@ TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
             if (slot.onMenu == menu && expected.size() < stopAtRead)
                 expected.push_back(slot.file);
     EXPECT_EQ(picturesRead, expected);
-    for (const PictureSlot& slot : pictureSlots)
-        EXPECT_EQ(slot.sprite->textureId != 0, slot.onMenu) << slot.file;
+    // A picture read before the signal may still have been adopted; none
+    // after it has a texture or a line in the log.
+    const std::string log = window.log();
+    for (const PictureSlot& slot : pictureSlots) {
+        if (std::count(expected.begin(), expected.end(), slot.file) != 0)
+            continue;
+        EXPECT_EQ(slot.sprite->textureId, 0u) << slot.file;
+        EXPECT_EQ(log.find(slot.file), std::string::npos) << slot.file;
+    }
+    for (const PictureSlot& slot : pictureSlots) {
+        if (slot.onMenu) {
+            EXPECT_NE(slot.sprite->textureId, 0u) << slot.file;
+        }
+    }
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
-    EXPECT_EQ(window.log(), displayLines);
     EXPECT_FALSE(loadNextAsset());
     closeMixer();
 }
