@@ -137,7 +137,9 @@ const size_t menuSteps = countMenuSteps();
 // order, as far as this thread allows it: the menu's pictures while the
 // display is set up, the others once the menu is up (so that they take no
 // processor time from the first frame), the effects once the mixer is
-// open. This thread adopts the filled steps in the same order, one a tick.
+// open. This thread adopts the filled steps in the same order, a picture
+// a tick, then the sounds together, the music's lines before the effects'
+// as in the catalogue.
 struct Loading {
     // Shared with the worker, under `guard`.
     size_t allowed = 0;
