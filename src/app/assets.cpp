@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
-#include <future>
-#include <iterator>
+#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -12,38 +12,10 @@
 #include "SDL.h"
 #include "SDL_thread.h"
 #include "app/app_state.h"
-#include "render/picture_file.h"
 #include "render/texture_size.h"
-#include "sound/audio_device.h"
 #include "support/layout.h"
 #include "support/log.h"
 #include "support/paths.h"
-
-Sprite backgroundSprite;
-Sprite blockSprite;
-Sprite cursorSprite;
-Sprite menuSprite;
-Sprite menuLitSprite;
-Sprite introSprite;
-Sprite creditsSprite;
-Sprite gameOverSprite;
-Sprite optionsSprite;
-Sprite askSprite;
-Sprite wellDoneSprite;
-Sprite yesSprite;
-Sprite noSprite;
-Sprite arrowLeftSprite;
-Sprite arrowRightSprite;
-Sprite fullscreenSprite;
-
-MusicTrack menuMusic;
-MusicTrack gameMusic;
-
-SoundEffect askSound;
-SoundEffect menuSound;
-SoundEffect wellDoneSound;
-SoundEffect clickSound;
-SoundEffect lifeLostSound;
 
 namespace {
 // Square frames from the sheet's top-left corner, drawn at frame size.
@@ -103,154 +75,184 @@ void shapeSwitch(Sprite& sprite) {
 }
 } // namespace
 
-const PictureSlot pictureSlots[pictureSlotCount] = {
-    {&backgroundSprite, bandBackgroundFiles[1], nullptr},
-    {&blockSprite, "klocki.png", shapeTileSheet},
-    {&cursorSprite, "kursor.png", shapeTileSheet},
-    {&digitSprite, "cyfry.png", shapeDigits},
-    {&menuSprite, "menu1.jpg", shapeMenuStrip},
-    {&menuLitSprite, "menu2.jpg", shapeMenuStrip},
-    {&introSprite, "intro.jpg", nullptr},
-    {&creditsSprite, creditsFile, nullptr},
-    {&gameOverSprite, "gameover.jpg", nullptr},
-    {&optionsSprite, "options.jpg", nullptr},
-    {&askSprite, "areyousure.png", shapeQuestion},
-    {&wellDoneSprite, "goodwork.png", shapeBanner},
-    {&yesSprite, "yes.png", shapeYes},
-    {&noSprite, "no.png", shapeNo},
-    {&arrowLeftSprite, "str_l.png", shapeArrow},
-    {&arrowRightSprite, "str_r.png", shapeArrow},
-    {&fullscreenSprite, "fullscreen.jpg", shapeSwitch},
-};
+// A slot's variable lives here unless its row names another home.
+#define KALMORA_DEFINE_IN_assets(type, slot) type slot;
+#define KALMORA_DEFINE_IN_counters(type, slot)
+#define KALMORA_DEFINE_PICTURE(slot, file, shape, menu, home) KALMORA_DEFINE_IN_##home(Sprite, slot)
+#define KALMORA_DEFINE_MUSIC(slot, file) MusicTrack slot;
+#define KALMORA_DEFINE_EFFECT(slot, file) SoundEffect slot;
+KALMORA_PICTURES(KALMORA_DEFINE_PICTURE)
+KALMORA_MUSIC(KALMORA_DEFINE_MUSIC)
+KALMORA_EFFECTS(KALMORA_DEFINE_EFFECT)
 
-const MusicSlot musicSlots[musicSlotCount] = {
-    {&menuMusic, menuTuneFile},
-    {&gameMusic, gameTuneFile},
-};
+#define KALMORA_PICTURE_ROW(slot, file, shape, menu, home) {&slot, file, shape, menu},
+#define KALMORA_SOUND_ROW(slot, file) {&slot, file},
+const PictureSlot pictureSlots[pictureSlotCount] = {KALMORA_PICTURES(KALMORA_PICTURE_ROW)};
+const MusicSlot musicSlots[musicSlotCount] = {KALMORA_MUSIC(KALMORA_SOUND_ROW)};
+const EffectSlot effectSlots[effectSlotCount] = {KALMORA_EFFECTS(KALMORA_SOUND_ROW)};
 
-const EffectSlot effectSlots[effectSlotCount] = {
-    {&askSound, "ays.ogg"},     {&menuSound, "menu_fx1.ogg"},  {&wellDoneSound, "goodwork.ogg"},
-    {&clickSound, "click.ogg"}, {&lifeLostSound, "lives.ogg"},
-};
+PreparedPicture (*readPicture)(const std::string&, const char*, int64_t) = preparePicture;
+SoundDeviceQueries soundDevice = {pollAudio, waitForAudio, stopWaitingForAudio};
 
 namespace {
-// The helpers below are SDL threads rather than std::threads so that SDL
-// keeps their error texts apart from this thread's: SDL 1.2 gives every
-// thread it started a buffer of its own and all others one shared buffer.
+// The loading plan: what is read and adopted, in this order. The menu's
+// pictures come first, so that the menu can go up before the rest are in;
+// the other pictures follow in catalogue order, then the effects, decoded
+// ahead as the pictures are read. The music comes last: this thread loads
+// it only once the effects are decoded, since SDL_mixer sets up its Ogg
+// decoder for music and for effects through the same unguarded globals.
+enum StepKind { pictureStep, effectStep, musicStep };
+struct Step {
+    StepKind kind;
+    int slot;
+};
+const size_t stepCount = pictureSlotCount + effectSlotCount + musicSlotCount;
+const size_t pictureSteps = pictureSlotCount;
 
-// Pictures are read and uploaded with the menu's first, so that the first
-// screen can go up before the rest are in; the others follow in catalogue
-// order.
-bool showsOnTheMenu(const Sprite* sprite) {
-    return sprite == &introSprite || sprite == &menuSprite || sprite == &menuLitSprite;
-}
-
-std::array<size_t, std::size(pictureSlots)> menuFirst() {
-    std::array<size_t, std::size(pictureSlots)> order;
+std::array<Step, stepCount> makePlan() {
+    std::array<Step, stepCount> plan{};
     size_t next = 0;
-    for (bool menu : {true, false})
-        for (size_t i = 0; i < std::size(pictureSlots); ++i)
-            if (showsOnTheMenu(pictureSlots[i].sprite) == menu)
-                order[next++] = i;
-    return order;
+    for (bool menu : {onMenu, afterMenu})
+        for (int i = 0; i < pictureSlotCount; ++i)
+            if (pictureSlots[i].onMenu == menu)
+                plan[next++] = {pictureStep, i};
+    for (int i = 0; i < effectSlotCount; ++i)
+        plan[next++] = {effectStep, i};
+    for (int i = 0; i < musicSlotCount; ++i)
+        plan[next++] = {musicStep, i};
+    return plan;
 }
 
-size_t countMenuPictures() {
+size_t countMenuSteps() {
     size_t count = 0;
     for (const PictureSlot& slot : pictureSlots)
-        count += showsOnTheMenu(slot.sprite) ? 1 : 0;
+        count += slot.onMenu ? 1 : 0;
     return count;
 }
 
-const std::array<size_t, std::size(pictureSlots)> loadOrder = menuFirst();
-const size_t menuPictureCount = countMenuPictures();
+const std::array<Step, stepCount> plan = makePlan();
+const size_t menuSteps = countMenuSteps();
 
-// Pictures read on helper threads, kept by slot: the menu's by one while
-// the display is set up, the others by another once the menu is up, so
-// that they take no processor time from the first frame.
-std::array<std::promise<PreparedPicture>, std::size(pictureSlots)> preparing;
-std::array<std::future<PreparedPicture>, std::size(pictureSlots)> prepared;
-bool picturesRequested = false;
-bool othersRequested = false;
-SDL_Thread* menuReader = nullptr;
-SDL_Thread* othersReader = nullptr;
+// One loading of the catalogue. A worker thread fills the steps in plan
+// order, as far as this thread allows it: the menu's pictures while the
+// display is set up, the others once the menu is up (so that they take no
+// processor time from the first frame), the effects once the mixer is
+// open. This thread adopts the filled steps in the same order, a picture
+// a tick, then the sounds together, the music's lines before the effects'
+// as in the catalogue.
+struct Loading {
+    // Shared with the worker, under `guard`.
+    size_t allowed = 0;
+    size_t filled = 0;
+    bool soundsDropped = false; // the effects are not to be decoded
+    // The worker's until `filled` passes their step.
+    std::array<PreparedPicture, pictureSlotCount> pictures{};
+    std::array<DecodedEffect, effectSlotCount> effects{};
+    // The pictures share one budget of texture pixels, so that whatever the
+    // media folder holds, the pictures read ahead here and the textures
+    // made of them stay within it.
+    int64_t picturePixelsLeft = 0;
 
-struct LoadRange {
-    size_t from; // in load order
-    size_t to;
+    // This thread's. Without a worker (no thread could be made) this
+    // thread fills each step itself just before it adopts it.
+    bool reading = false;
+    SDL_Thread* worker = nullptr;
+    bool adopting = false;
+    size_t adopted = 0;
+    // Pictures whose lines are in the log, in catalogue order, whatever
+    // the order they were adopted in.
+    int logged = 0;
+    std::array<bool, pictureSlotCount> uploaded{};
+    std::array<bool, pictureSlotCount> loaded{};
+    void (*afterLoading)() = nullptr;
 };
-LoadRange menuPictures = {0, menuPictureCount};
-LoadRange otherPictures = {menuPictureCount, std::size(pictureSlots)};
+Loading loading;
+std::mutex guard;
+std::condition_variable guardChanged;
 
-// The pictures share one budget of texture pixels, so that whatever the
-// media folder holds, the pictures read ahead here and the textures made of
-// them stay within it. The menu's reader is done before the other starts,
-// so they never draw on it at once. A stop skips the pictures not yet read.
-int64_t picturePixelsLeft = 0;
+void allow(size_t steps) {
+    std::lock_guard<std::mutex> lock(guard);
+    if (steps <= loading.allowed)
+        return;
+    loading.allowed = steps;
+    guardChanged.notify_all();
+}
 
-int readPictures(void* range) {
-    const LoadRange& read = *static_cast<const LoadRange*>(range);
-    for (size_t i = read.from; i < read.to; ++i) {
-        const size_t slot = loadOrder[i];
+void fillStep(size_t index) {
+    const Step step = plan[index];
+    bool decode = true;
+    {
+        std::unique_lock<std::mutex> lock(guard);
+        guardChanged.wait(lock, [index] { return loading.allowed > index; });
+        decode = !loading.soundsDropped;
+    }
+    // After a stop signal the game is about to end: nothing more is read.
+    if (step.kind == pictureStep) {
         PreparedPicture picture = {nullptr, 0, 0};
         if (stopSignalled == 0)
-            picture = preparePicture(mediaDir, pictureSlots[slot].file, picturePixelsLeft);
+            picture =
+                readPicture(mediaDir, pictureSlots[step.slot].file, loading.picturePixelsLeft);
         if (picture.image != nullptr)
-            picturePixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
-        preparing[slot].set_value(picture);
+            loading.picturePixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
+        loading.pictures[step.slot] = picture;
+    } else if (step.kind == effectStep && decode && stopSignalled == 0) {
+        loading.effects[step.slot] = decodeSound(mediaDir, effectSlots[step.slot].file);
     }
+    std::lock_guard<std::mutex> lock(guard);
+    loading.filled = index + 1;
+    guardChanged.notify_all();
+}
+
+int fillPlan(void*) {
+    for (size_t i = 0; i < stepCount; ++i)
+        fillStep(i);
     return 0;
 }
 
-std::array<DecodedEffect, std::size(effectSlots)> decodedEffects;
-
-int decodeEffects(void*) {
-    for (size_t i = 0; i < std::size(effectSlots) && stopSignalled == 0; ++i)
-        decodedEffects[i] = decodeSound(mediaDir, effectSlots[i].file);
-    return 0;
+void awaitStep(size_t index) {
+    if (loading.worker == nullptr) {
+        while (loading.filled <= index)
+            fillStep(loading.filled);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(guard);
+    guardChanged.wait(lock, [index] { return loading.filled > index; });
 }
 
-// Runs `work` on an SDL thread, or here and now when no thread can be had.
-SDL_Thread* startHelper(int (*work)(void*), void* data = nullptr) {
-    SDL_Thread* helper = SDL_CreateThread(work, data);
-    if (helper == nullptr)
-        work(data);
-    return helper;
+// Lets the worker run to the end of the plan, the effects dropped or not,
+// and waits for it.
+void endReading(bool dropSounds) {
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        loading.soundsDropped = loading.soundsDropped || dropSounds;
+        loading.allowed = stepCount;
+        guardChanged.notify_all();
+    }
+    if (loading.worker != nullptr)
+        SDL_WaitThread(loading.worker, nullptr);
+    awaitStep(stepCount - 1);
+    loading.worker = nullptr;
+    loading.reading = false;
 }
-
-void waitFor(SDL_Thread*& helper) {
-    if (helper != nullptr)
-        SDL_WaitThread(helper, nullptr);
-    helper = nullptr;
-}
-
-// How far the loading has come: pictures uploaded (in load order), their
-// lines written to the log (in catalogue order, whatever the upload order),
-// and whether the sounds are still to come.
-size_t picturesUploaded = std::size(pictureSlots);
-std::array<bool, std::size(pictureSlots)> uploaded;
-std::array<bool, std::size(pictureSlots)> loaded;
-size_t picturesLogged = std::size(pictureSlots);
-bool soundsPending = false;
-bool decoderRequested = false;
-SDL_Thread* effectDecoder = nullptr;
-void (*whenLoaded)() = nullptr;
 
 // The sound device's lines come before the pictures' in the log, unless
 // the device is slow to answer.
 void logUploadedPictures(AudioState audio) {
     if (audio == audioOpening)
         return;
-    while (picturesLogged < std::size(pictureSlots) && uploaded[picturesLogged]) {
-        logPictureLoad(pictureSlots[picturesLogged].file, loaded[picturesLogged]);
-        ++picturesLogged;
+    while (loading.logged < pictureSlotCount && loading.uploaded[loading.logged]) {
+        logPictureLoad(pictureSlots[loading.logged].file, loading.loaded[loading.logged]);
+        ++loading.logged;
     }
 }
 
-void uploadNextPicture() {
-    const size_t slot = loadOrder[picturesUploaded++];
+void adoptNextPicture() {
+    const size_t index = loading.adopted++;
+    awaitStep(index);
+    const int slot = plan[index].slot;
     Sprite& sprite = *pictureSlots[slot].sprite;
-    const PreparedPicture picture = prepared[slot].get();
+    const PreparedPicture picture = loading.pictures[slot];
+    loading.pictures[slot] = {nullptr, 0, 0};
     // After a stop signal the game is about to end: nothing more is loaded
     // or logged.
     if (stopSignalled != 0) {
@@ -259,20 +261,49 @@ void uploadNextPicture() {
     }
     // A fresh texture name is on no frame shown yet, and after a display
     // rebuild the window is painted afresh anyway: no repaint is needed.
-    loaded[slot] = adoptPicture(sprite, picture);
+    loading.loaded[slot] = adoptPicture(sprite, picture);
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
-    uploaded[slot] = true;
-    logUploadedPictures(pollAudio());
+    loading.uploaded[slot] = true;
+    logUploadedPictures(soundDevice.poll());
 }
 
-// Without a device that answered, the mixer is not touched: the sounds
-// are logged as not loaded and stay silent.
+void endLoading() {
+    loading.adopted = stepCount;
+    loading.adopting = false;
+#if defined(__GLIBC__)
+    // Reading the pictures goes through tens of megabytes of large buffers.
+    // Once one such block has been freed, glibc serves blocks of that size
+    // from its heap instead of mapping each apart, and after a display
+    // rebuild the freed ones lie among what the new window's libraries
+    // hold, so every fullscreen toggle would leave the game megabytes
+    // larger. The loading is over: hand the free pages back.
+    malloc_trim(0);
+#endif
+}
+
+void loadSounds() {
+    endReading(false);
+    for (const MusicSlot& slot : musicSlots)
+        if (stopSignalled == 0)
+            loadMusic(*slot.track, mediaDir, slot.file);
+    for (int i = 0; i < effectSlotCount; ++i) {
+        if (stopSignalled == 0)
+            adoptSound(*effectSlots[i].effect, effectSlots[i].file, loading.effects[i]);
+        else
+            freeDecodedSound(loading.effects[i]);
+    }
+    loading.effects = {};
+    endLoading();
+    if (loading.afterLoading != nullptr && stopSignalled == 0)
+        loading.afterLoading();
+}
+
+// For a game that is ending without a device that answered: the mixer is
+// not touched, and the sounds are logged as not loaded.
 void skipSounds() {
-    soundsPending = false;
-    picturesRequested = othersRequested = false;
-    waitFor(menuReader);
-    waitFor(othersReader);
+    endReading(true);
+    endLoading();
     if (stopSignalled != 0)
         return;
     const char* const reason = " The sound device did not answer";
@@ -281,109 +312,72 @@ void skipSounds() {
     for (const EffectSlot& slot : effectSlots)
         logStream << "Mix_LoadWAV " << slot.file << reason << "\n";
 }
-
-// Music is loaded only once the effects are decoded: SDL_mixer sets up its
-// Ogg decoder for music and for effects through the same unguarded globals.
-void loadSounds() {
-    soundsPending = false;
-    picturesRequested = othersRequested = false;
-    waitFor(menuReader);
-    waitFor(othersReader);
-    waitFor(effectDecoder);
-    for (size_t i = 0; i < std::size(musicSlots) && stopSignalled == 0; ++i)
-        loadMusic(*musicSlots[i].track, mediaDir, musicSlots[i].file);
-    for (size_t i = 0; i < std::size(effectSlots); ++i) {
-        if (stopSignalled == 0)
-            adoptSound(*effectSlots[i].effect, effectSlots[i].file, decodedEffects[i]);
-        else
-            freeDecodedSound(decodedEffects[i]);
-    }
-    decodedEffects = {};
-#if defined(__GLIBC__)
-    // Reading the pictures goes through tens of megabytes of large buffers.
-    // Once one such block has been freed, glibc serves blocks of that size
-    // from its heap instead of mapping each apart, and after a display
-    // rebuild the freed ones lie among what the new window's libraries
-    // hold, so every fullscreen toggle would leave the game megabytes
-    // larger. Everything is loaded now: hand the free pages back.
-    malloc_trim(0);
-#endif
-    if (whenLoaded != nullptr)
-        whenLoaded();
-}
 } // namespace
 
-// Reading a picture into its texture image touches no OpenGL, so a helper
-// thread does it while this thread, which owns the OpenGL context, is busy
+// Reading a picture into its texture image touches no OpenGL, so the worker
+// does it while this thread, which owns the OpenGL context, is busy
 // elsewhere: setting up the display at start-up, uploading the picture
 // before otherwise.
 void startReadingPictures() {
-    if (picturesRequested)
+    if (loading.reading)
         return;
-    picturesRequested = true;
-    picturePixelsLeft = startUpPicturePixels;
-    for (size_t i = 0; i < std::size(pictureSlots); ++i) {
-        preparing[i] = std::promise<PreparedPicture>();
-        prepared[i] = preparing[i].get_future();
-    }
-    menuReader = startHelper(readPictures, &menuPictures);
+    loading = Loading{};
+    loading.reading = true;
+    loading.picturePixelsLeft = startUpPicturePixels;
+    allow(menuSteps);
+    // An SDL thread rather than a std::thread so that SDL keeps its error
+    // texts apart from this thread's: SDL 1.2 gives every thread it started
+    // a buffer of its own and all others one shared buffer.
+    loading.worker = SDL_CreateThread(fillPlan, nullptr);
 }
 
 void startLoadingAssets(void (*afterLoading)()) {
-    finishLoadingAssets();
+    void (*waiting)() = nullptr;
+    if (loading.adopting) {
+        finishLoadingAssets();
+        // Its sounds still wait for the device: this loading's take their
+        // place.
+        if (loading.adopting) {
+            waiting = loading.afterLoading;
+            endReading(true);
+            endLoading();
+        }
+    }
     startReadingPictures();
-    picturesUploaded = 0;
-    picturesLogged = 0;
-    uploaded = {};
-    soundsPending = true;
-    decoderRequested = false;
-    whenLoaded = afterLoading;
-    while (picturesUploaded < menuPictureCount)
-        uploadNextPicture();
+    loading.adopting = true;
+    loading.afterLoading = afterLoading != nullptr ? afterLoading : waiting;
+    while (loading.adopted < menuSteps)
+        adoptNextPicture();
 }
 
-// From the first step on, helpers read the other pictures and decode the
-// effects while the pictures are uploaded here; the sounds come last.
-// The effects are decoded, and the sounds loaded, only once the mixer is
-// open (or known not to open); until then the game plays silently. When
-// loading must end at once, a device still opening is not waited for.
-namespace {
-bool finishing = false;
-} // namespace
-
 bool loadNextAsset() {
-    const AudioState audio = finishing ? stopWaitingForAudio() : pollAudio();
-    if (soundsPending && !othersRequested) {
-        othersRequested = true;
-        othersReader = startHelper(readPictures, &otherPictures);
-    }
-    if (soundsPending && audio == audioOpened && !decoderRequested) {
-        decoderRequested = true;
-        effectDecoder = startHelper(decodeEffects);
-    }
-    logUploadedPictures(audio);
-    if (picturesUploaded < std::size(pictureSlots)) {
-        uploadNextPicture();
-        return true;
-    }
-    if (!soundsPending)
+    if (!loading.adopting)
         return false;
-    if (audio == audioOpened)
+    const AudioState audio = soundDevice.poll();
+    allow(audio == audioOpened ? stepCount : pictureSteps);
+    logUploadedPictures(audio);
+    if (loading.adopted < pictureSteps)
+        adoptNextPicture();
+    else if (audio == audioOpened)
         loadSounds();
-    else if (finishing)
-        skipSounds();
     return true;
 }
 
 void finishLoadingAssets() {
-    // A screen that needs every asset waits a little for the sound device;
-    // a game that is ending does not.
-    if (running && stopSignalled == 0)
-        waitForAudio();
-    finishing = true;
-    while (loadNextAsset())
-        continue;
-    finishing = false;
+    if (!loading.adopting)
+        return;
+    // A screen that needs every asset waits a moment for a sound device
+    // still opening; a game that is ending does not.
+    const bool ending = !running || stopSignalled != 0;
+    const AudioState audio = ending ? soundDevice.giveUp() : soundDevice.wait();
+    allow(audio == audioOpened ? stepCount : pictureSteps);
+    while (loading.adopted < pictureSteps)
+        adoptNextPicture();
+    logUploadedPictures(audio);
+    if (audio == audioOpened)
+        loadSounds();
+    else if (ending)
+        skipSounds();
 }
 
 void loadAllAssets() {

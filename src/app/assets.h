@@ -2,35 +2,10 @@
 #pragma once
 
 #include "render/counter.h"
+#include "render/picture_file.h"
 #include "render/sprite.h"
+#include "sound/audio_device.h"
 #include "sound/sound.h"
-
-extern Sprite backgroundSprite;
-extern Sprite blockSprite;
-extern Sprite cursorSprite;
-// digitSprite, the fourth slot, is declared with the counters.
-extern Sprite menuSprite;
-extern Sprite menuLitSprite;
-extern Sprite introSprite;
-extern Sprite creditsSprite;
-extern Sprite gameOverSprite;
-extern Sprite optionsSprite;
-extern Sprite askSprite;
-extern Sprite wellDoneSprite;
-extern Sprite yesSprite;
-extern Sprite noSprite;
-extern Sprite arrowLeftSprite;
-extern Sprite arrowRightSprite;
-extern Sprite fullscreenSprite;
-
-extern MusicTrack menuMusic;
-extern MusicTrack gameMusic;
-
-extern SoundEffect askSound;
-extern SoundEffect menuSound;
-extern SoundEffect wellDoneSound;
-extern SoundEffect clickSound;
-extern SoundEffect lifeLostSound;
 
 // File names the game loads by name while it runs. These and the files of
 // the slots below are held to tools/media/manifest.txt by a test.
@@ -47,14 +22,66 @@ const char* const menuTuneFile = "m1.ogg";
 const char* const gameTuneFile = "m2.ogg";
 const char* const gameOverTuneFile = "gameover.ogg";
 
-// The slots loaded at start-up and after every display rebuild, each with
-// its file, in the order they are loaded and logged.
+// The catalogue: the slots loaded at start-up and after every display
+// rebuild, one row each, in the order the log lists them. Their
+// declarations, the tables below and the order of loading all follow from
+// these rows, so a new asset is its row here (and its shape in assets.cpp
+// when no shape there fits).
+//
+// PICTURE(slot, file, shape, menu, home): `shape` gives a sheet or dialog
+// the frame size and place the screens rely on, after every load (nullptr
+// for a picture drawn whole where it is put); `menu` says whether the
+// menu shows it (onMenu), which has it loaded first; `home` is where the
+// slot's variable is defined: here (assets), or with the counters that
+// draw it (counters, render/counter.h).
+#define KALMORA_PICTURES(PICTURE)                                                                  \
+    PICTURE(backgroundSprite, bandBackgroundFiles[1], nullptr, afterMenu, assets)                  \
+    PICTURE(blockSprite, "klocki.png", shapeTileSheet, afterMenu, assets)                          \
+    PICTURE(cursorSprite, "kursor.png", shapeTileSheet, afterMenu, assets)                         \
+    PICTURE(digitSprite, "cyfry.png", shapeDigits, afterMenu, counters)                            \
+    PICTURE(menuSprite, "menu1.jpg", shapeMenuStrip, onMenu, assets)                               \
+    PICTURE(menuLitSprite, "menu2.jpg", shapeMenuStrip, onMenu, assets)                            \
+    PICTURE(introSprite, "intro.jpg", nullptr, onMenu, assets)                                     \
+    PICTURE(creditsSprite, creditsFile, nullptr, afterMenu, assets)                                \
+    PICTURE(gameOverSprite, "gameover.jpg", nullptr, afterMenu, assets)                            \
+    PICTURE(optionsSprite, "options.jpg", nullptr, afterMenu, assets)                              \
+    PICTURE(askSprite, "areyousure.png", shapeQuestion, afterMenu, assets)                         \
+    PICTURE(wellDoneSprite, "goodwork.png", shapeBanner, afterMenu, assets)                        \
+    PICTURE(yesSprite, "yes.png", shapeYes, afterMenu, assets)                                     \
+    PICTURE(noSprite, "no.png", shapeNo, afterMenu, assets)                                        \
+    PICTURE(arrowLeftSprite, "str_l.png", shapeArrow, afterMenu, assets)                           \
+    PICTURE(arrowRightSprite, "str_r.png", shapeArrow, afterMenu, assets)                          \
+    PICTURE(fullscreenSprite, "fullscreen.jpg", shapeSwitch, afterMenu, assets)
+// MUSIC(slot, file) and EFFECT(slot, file).
+#define KALMORA_MUSIC(MUSIC)                                                                       \
+    MUSIC(menuMusic, menuTuneFile)                                                                 \
+    MUSIC(gameMusic, gameTuneFile)
+#define KALMORA_EFFECTS(EFFECT)                                                                    \
+    EFFECT(askSound, "ays.ogg")                                                                    \
+    EFFECT(menuSound, "menu_fx1.ogg")                                                              \
+    EFFECT(wellDoneSound, "goodwork.ogg")                                                          \
+    EFFECT(clickSound, "click.ogg")                                                                \
+    EFFECT(lifeLostSound, "lives.ogg")
+
+const bool onMenu = true;
+const bool afterMenu = false;
+
+#define KALMORA_DECLARE_PICTURE(slot, ...) extern Sprite slot;
+#define KALMORA_DECLARE_MUSIC(slot, ...) extern MusicTrack slot;
+#define KALMORA_DECLARE_EFFECT(slot, ...) extern SoundEffect slot;
+KALMORA_PICTURES(KALMORA_DECLARE_PICTURE)
+KALMORA_MUSIC(KALMORA_DECLARE_MUSIC)
+KALMORA_EFFECTS(KALMORA_DECLARE_EFFECT)
+#undef KALMORA_DECLARE_PICTURE
+#undef KALMORA_DECLARE_MUSIC
+#undef KALMORA_DECLARE_EFFECT
+
+// The rows as tables, for the loading and for tests.
 struct PictureSlot {
     Sprite* sprite;
     const char* file;
-    // Gives a sheet or dialog the frame size and place the screens rely on,
-    // after every load; null for a picture drawn whole where it is put.
     void (*shape)(Sprite& sprite);
+    bool onMenu;
 };
 struct MusicSlot {
     MusicTrack* track;
@@ -64,14 +91,16 @@ struct EffectSlot {
     SoundEffect* effect;
     const char* file;
 };
-const int pictureSlotCount = 17;
-const int musicSlotCount = 2;
-const int effectSlotCount = 5;
+#define KALMORA_COUNT_ROW(...) +1
+const int pictureSlotCount = 0 KALMORA_PICTURES(KALMORA_COUNT_ROW);
+const int musicSlotCount = 0 KALMORA_MUSIC(KALMORA_COUNT_ROW);
+const int effectSlotCount = 0 KALMORA_EFFECTS(KALMORA_COUNT_ROW);
+#undef KALMORA_COUNT_ROW
 extern const PictureSlot pictureSlots[pictureSlotCount];
 extern const MusicSlot musicSlots[musicSlotCount];
 extern const EffectSlot effectSlots[effectSlotCount];
 
-// Starts reading the catalogue's pictures from the media folder on a helper
+// Starts reading the menu's pictures from the media folder on a helper
 // thread, for the loading below, which starts the reading itself when this
 // did not. For start-up, where this thread has other work meanwhile.
 void startReadingPictures();
@@ -79,13 +108,20 @@ void startReadingPictures();
 // Loads the pictures the menu shows (the backdrop and both strips) and
 // leaves the rest of the catalogue to loadNextAsset, so that the menu can
 // be shown first. The log lists the assets in catalogue order all the
-// same. `afterLoading`, when not null, runs once everything is loaded.
+// same. `afterLoading`, when not null, runs once everything is loaded; a
+// loading that starts while the sounds of the one before still wait for
+// the sound device runs that one's instead, when it has none of its own.
 void startLoadingAssets(void (*afterLoading)());
-// Loads one more asset, the next picture or, last, the music and effects;
-// false when nothing is left to load.
+// Loads one more asset, the next picture or, last, the music and effects
+// together; false when nothing is left to load. The sounds wait for the
+// sound device: the game plays silently until it answers, and they load on
+// the tick it does.
 bool loadNextAsset();
-// Loads whatever is left. Every screen but the menu needs assets beyond
-// the menu's: the menu calls it before it acts on a click.
+// Loads every picture still to come. Every screen but the menu needs them:
+// the menu calls it before it acts on a click. The sounds come with them
+// when the sound device answers within a moment; otherwise they keep
+// waiting for it, unless the game is ending (`running` cleared or a stop
+// signal), when they are logged as not loaded.
 void finishLoadingAssets();
 
 // Loads every slot from the media folder, then gives the sheets and dialogs
@@ -95,3 +131,16 @@ void loadAllAssets();
 
 // The length of the longest media file name the game opens.
 std::size_t longestMediaName();
+
+// What the loading calls outside itself, which tests replace: reading a
+// picture (render/picture_file.h), and the sound device's state as
+// sound/audio_device.h gives it, asked once a tick (poll), by a screen
+// that needs everything (wait) and by a game that is ending (giveUp).
+extern PreparedPicture (*readPicture)(const std::string& folder, const char* file,
+                                      int64_t pixelsAllowed);
+struct SoundDeviceQueries {
+    AudioState (*poll)();
+    AudioState (*wait)();
+    AudioState (*giveUp)();
+};
+extern SoundDeviceQueries soundDevice;

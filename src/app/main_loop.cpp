@@ -118,7 +118,7 @@ bool startUp(const char* programPath) {
     // after it, and the rest of the assets load a step a tick.
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
-    presentDisplayList();
+    presentFrame();
     startOpeningAudio();
     nextTick = SDL_GetTicks() + tickLength;
     return true;

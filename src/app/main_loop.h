@@ -8,8 +8,9 @@ const char* const windowCaption = "Kalmora";
 // executable's path, whose folder holds the media. False when no window
 // could be opened; the game then cannot run.
 bool startUp(const char* programPath);
-// Paints and swaps the frame a tick described (presentDisplayList); tests
-// replace it to give a paint a cost on their stand-in clock.
+// Paints and swaps the frame a tick (or start-up) described
+// (presentDisplayList); tests replace it to give a paint a cost on their
+// stand-in clock, or to see what has started by the first frame.
 extern bool (*presentFrame)();
 
 // One tick: the screen handlers in the order intro, game, gameover, credits,

@@ -20,6 +20,7 @@
 #include "program_state.h"
 #include "render/display.h"
 #include "render/gl.h"
+#include "render/picture_file.h"
 #include "render/present.h"
 #include "sound/audio_device.h"
 #include "support/layout.h"
@@ -69,15 +70,22 @@ const std::string displayLines = "Video initialize OK\n"
 
 // What loading the catalogue logs, from the manifest: the order in which it
 // lists what start-up loads is the order of the log.
-std::string loadedLines() {
+std::string pictureLines() {
     std::string text;
     for (const std::string& file : manifestFiles("picture", "start"))
         text += "Texture " + file + " loading ok\n";
-    for (const std::string& file : manifestFiles("music", "start"))
-        text += "Mix_LoadMUS " + file + " OK\n";
-    for (const std::string& file : manifestFiles("effect", "start"))
-        text += "Mix_LoadWAV " + file + " OK\n";
     return text;
+}
+std::string soundLines(const std::string& ending = "OK") {
+    std::string text;
+    for (const std::string& file : manifestFiles("music", "start"))
+        text += "Mix_LoadMUS " + file + " " + ending + "\n";
+    for (const std::string& file : manifestFiles("effect", "start"))
+        text += "Mix_LoadWAV " + file + " " + ending + "\n";
+    return text;
+}
+std::string loadedLines() {
+    return pictureLines() + soundLines();
 }
 
 // The catalogue's geometry. `whole` stands for the loaded picture's own
@@ -356,11 +364,8 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
     logStream.close();
     logStream.clear();
     ASSERT_TRUE(startUp((folder.path + "kalmora").c_str()));
-    for (const PictureSlot& slot : pictureSlots) {
-        const bool onMenu = slot.sprite == &introSprite || slot.sprite == &menuSprite ||
-                            slot.sprite == &menuLitSprite;
-        EXPECT_EQ(slot.sprite->textureId != 0, onMenu) << slot.file;
-    }
+    for (const PictureSlot& slot : pictureSlots)
+        EXPECT_EQ(slot.sprite->textureId != 0, slot.onMenu) << slot.file;
     EXPECT_EQ(menuSound.handle, nullptr);
     // The sound device opens on a helper thread; its lines come in once it
     // is open, and the pictures' lines wait for the catalogue's first, the
@@ -388,5 +393,174 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
     EXPECT_EQ(readFile(folder.file("log.txt")),
               displayLines + loadedLines() + "Texture " + bandBackgroundFiles[1] + " loading ok\n");
     closeEverything();
+}
+
+// The first frame goes up before anything of the sound is started: each
+// library loaded before it makes the OpenGL driver slower to load.
+bool audioStartedAtFirstFrame = true;
+bool recordFirstFrame() {
+    audioStartedAtFirstFrame = audioBusy() || SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    return presentDisplayList();
+}
+
+TEST(StartUp, TheSoundDeviceOpensOnlyAfterTheFirstFrame) {
+    TempFolder folder;
+    resetProgramState();
+    clearSlots();
+    logStream.close();
+    logStream.clear();
+    presentFrame = recordFirstFrame;
+    const bool started = startUp((folder.path + "kalmora").c_str());
+    presentFrame = presentDisplayList;
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(audioStartedAtFirstFrame);
+    EXPECT_EQ(waitForAudio(), audioOpened);
+    logStream.flush();
+    EXPECT_EQ(readFile(folder.file("log.txt")), displayLines);
+    finishLoadingAssets();
+    closeEverything();
+}
+
+// The loading's stand-ins for a picture reader that counts, and for a
+// sound device that answers when the test says so; put back at the end.
+std::vector<std::string> picturesRead;
+size_t stopAtRead = 0;
+PreparedPicture readAndCount(const std::string& folder, const char* file, int64_t pixelsAllowed) {
+    picturesRead.push_back(file);
+    if (picturesRead.size() == stopAtRead)
+        stopSignalled = 1;
+    return preparePicture(folder, file, pixelsAllowed);
+}
+
+bool deviceAnswered = false;
+AudioState slowDevice() {
+    return deviceAnswered ? audioOpened : audioLate;
+}
+
+int afterLoadingRuns = 0;
+void countAfterLoading() {
+    ++afterLoadingRuns;
+}
+
+struct StandIns {
+    StandIns() {
+        picturesRead.clear();
+        stopAtRead = 0;
+        deviceAnswered = false;
+        afterLoadingRuns = 0;
+        readPicture = readAndCount;
+        soundDevice = {slowDevice, slowDevice, slowDevice};
+    }
+    ~StandIns() {
+        readPicture = preparePicture;
+        soundDevice = {pollAudio, waitForAudio, stopWaitingForAudio};
+        stopSignalled = 0;
+        running = true;
+    }
+};
+
+bool anySoundLoaded() {
+    for (const MusicSlot& slot : musicSlots)
+        if (slot.track->handle != nullptr)
+            return true;
+    for (const EffectSlot& slot : effectSlots)
+        if (slot.effect->handle != nullptr)
+            return true;
+    return false;
+}
+
+// A stop signal that comes while the pictures are read leaves the rest
+// unread: the game is about to end.
+TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    clearSlots();
+    StandIns standIns;
+    deviceAnswered = true;
+    stopAtRead = 5;
+    startLoadingAssets(countAfterLoading);
+    finishLoadingAssets();
+
+    // The menu's pictures, then the others in catalogue order, up to the
+    // read during which the signal came.
+    std::vector<std::string> expected;
+    for (bool menu : {true, false})
+        for (const PictureSlot& slot : pictureSlots)
+            if (slot.onMenu == menu && expected.size() < stopAtRead)
+                expected.push_back(slot.file);
+    EXPECT_EQ(picturesRead, expected);
+    // A picture read before the signal may still have been adopted; none
+    // after it has a texture or a line in the log.
+    const std::string log = window.log();
+    for (const PictureSlot& slot : pictureSlots) {
+        if (std::count(expected.begin(), expected.end(), slot.file) != 0)
+            continue;
+        EXPECT_EQ(slot.sprite->textureId, 0u) << slot.file;
+        EXPECT_EQ(log.find(slot.file), std::string::npos) << slot.file;
+    }
+    for (const PictureSlot& slot : pictureSlots) {
+        if (slot.onMenu) {
+            EXPECT_NE(slot.sprite->textureId, 0u) << slot.file;
+        }
+    }
+    EXPECT_FALSE(anySoundLoaded());
+    EXPECT_EQ(afterLoadingRuns, 0);
+    EXPECT_FALSE(loadNextAsset());
+    closeMixer();
+}
+
+// A sound device that is late holds nothing: the pictures all come when a
+// screen needs them, the game plays silently, and the sounds load (and the
+// music starts) on the tick the device answers, a display rebuild between
+// or not.
+TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    clearSlots();
+    StandIns standIns;
+    startLoadingAssets(countAfterLoading);
+    finishLoadingAssets();
+    for (const PictureSlot& slot : pictureSlots)
+        EXPECT_NE(slot.sprite->textureId, 0u) << slot.file;
+    EXPECT_EQ(window.log(), displayLines + pictureLines());
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_TRUE(loadNextAsset());
+    EXPECT_FALSE(anySoundLoaded());
+
+    resetVideoMode("Kalmora", 0);
+    loadAllAssets();
+    EXPECT_NE(fullscreenSprite.textureId, 0u);
+    EXPECT_FALSE(anySoundLoaded());
+    EXPECT_EQ(afterLoadingRuns, 0);
+
+    deviceAnswered = true;
+    EXPECT_TRUE(loadNextAsset());
+    for (const MusicSlot& slot : musicSlots)
+        EXPECT_NE(slot.track->handle, nullptr) << slot.file;
+    for (const EffectSlot& slot : effectSlots)
+        EXPECT_NE(slot.effect->handle, nullptr) << slot.file;
+    EXPECT_EQ(afterLoadingRuns, 1);
+    EXPECT_EQ(window.log(), displayLines + pictureLines() + pictureLines() + soundLines());
+    EXPECT_FALSE(loadNextAsset());
+    closeMixer();
+}
+
+// A game that ends before the device answered logs the sounds as not
+// loaded, and never loads them.
+TEST(Loading, AGameEndingBeforeTheSoundDeviceAnsweredLogsTheSoundsNotLoaded) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    clearSlots();
+    StandIns standIns;
+    startLoadingAssets(countAfterLoading);
+    running = false;
+    finishLoadingAssets();
+    EXPECT_EQ(window.log(),
+              displayLines + pictureLines() + soundLines("The sound device did not answer"));
+    deviceAnswered = true;
+    EXPECT_FALSE(loadNextAsset());
+    EXPECT_FALSE(anySoundLoaded());
+    EXPECT_EQ(afterLoadingRuns, 0);
+    closeMixer();
 }
 } // namespace
