@@ -1210,6 +1210,15 @@ STUCK_SOUND = [
 ]
 
 
+def end_game(game, number):
+    """Ends the game by a close request (number None) or by that signal;
+    returns its exit status."""
+    if number is None:
+        return game.close()
+    game.process.send_signal(number)
+    return game.wait_exit()
+
+
 def stuck_sound(suite):
     """A sound device that never answers holds neither the menu, a click,
     the close request nor a stop signal: the game plays silently, says so
@@ -1226,11 +1235,7 @@ def stuck_sound(suite):
                 env["SDL_DISKAUDIOFILE"] = unread
             game = suite.start(name, settings=settings, extra_env=env)
             new_game(suite, game)
-            if number is None:
-                status = game.close()
-            else:
-                game.process.send_signal(number)
-                status = game.wait_exit()
+            status = end_game(game, number)
             expect(status == 0, "%s: exit status %d" % (name, status))
             log = game.log()
             expect(SOUND_NOT_ANSWERING in log and not any("Mix_open_audio" in line for line in log),
@@ -1272,11 +1277,7 @@ def frozen_sound(suite):
         game.wait_loaded()
         server.send_signal(signal.SIGSTOP)
         new_game(suite, game)
-        if number is None:
-            status = game.close()
-        else:
-            game.process.send_signal(number)
-            status = game.wait_exit()
+        status = end_game(game, number)
         expect(status == 0, "%s: exit status %d" % (name, status))
         log = game.log()
         expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES,
