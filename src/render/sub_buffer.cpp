@@ -1,0 +1,66 @@
+#include "render/sub_buffer.h"
+
+#include <X11/Xlib.h>
+#include <cstring>
+
+#include "SDL.h"
+#include "render/display.h"
+
+namespace {
+// GLX is reached through SDL's look-up, so the game links nothing new.
+using CurrentDisplayFn = Display* (*)();
+using CurrentDrawableFn = XID (*)();
+using QueryExtensionsFn = const char* (*)(Display*, int);
+using CopySubBufferFn = void (*)(Display*, XID, int, int, int, int);
+
+CopySubBufferFn copySubBuffer = nullptr;
+CurrentDisplayFn currentDisplay = nullptr;
+CurrentDrawableFn currentDrawable = nullptr;
+unsigned askedGeneration = 0;
+bool asked = false;
+
+// The name as a whole word of the space-separated list.
+bool listed(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+void lookUp() {
+    copySubBuffer = nullptr;
+    currentDisplay =
+        reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    currentDrawable =
+        reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto queryExtensions =
+        reinterpret_cast<QueryExtensionsFn>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (currentDisplay == nullptr || currentDrawable == nullptr || queryExtensions == nullptr)
+        return;
+    Display* const display = currentDisplay();
+    if (display == nullptr)
+        return;
+    const char* const extensions = queryExtensions(display, DefaultScreen(display));
+    if (extensions == nullptr || !listed(extensions, "GLX_MESA_copy_sub_buffer"))
+        return;
+    copySubBuffer =
+        reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+} // namespace
+
+bool subBufferAvailable() {
+    if (!asked || askedGeneration != displayGeneration) {
+        lookUp();
+        asked = true;
+        askedGeneration = displayGeneration;
+    }
+    return copySubBuffer != nullptr;
+}
+
+void showSubBuffer(int x, int y, int width, int height) {
+    copySubBuffer(currentDisplay(), currentDrawable(), x, y, width, height);
+}
