@@ -5,6 +5,7 @@
 
 #include "SDL.h"
 #include "render/display.h"
+#include "render/gl.h"
 
 namespace {
 // GLX is reached through SDL's look-up, so the game links nothing new.
@@ -18,6 +19,18 @@ CurrentDisplayFn currentDisplay = nullptr;
 CurrentDrawableFn currentDrawable = nullptr;
 unsigned askedGeneration = 0;
 bool asked = false;
+
+// sdl12-compat may hand the game a framebuffer object of its own to paint
+// into, which its swap copies to the window: the back buffer then holds
+// none of the game's pixels, and only a swap shows them. OpenGL without
+// framebuffer objects answers with an error and leaves the value at 0.
+bool paintingIntoFramebufferObject() {
+    const GLenum framebufferBinding = 0x8CA6;
+    GLint bound = 0;
+    glGetIntegerv(framebufferBinding, &bound);
+    glGetError();
+    return bound != 0;
+}
 
 // The name as a whole word of the space-separated list.
 bool listed(const char* list, const char* name) {
@@ -33,6 +46,8 @@ bool listed(const char* list, const char* name) {
 
 void lookUp() {
     copySubBuffer = nullptr;
+    if (paintingIntoFramebufferObject())
+        return;
     currentDisplay =
         reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
     currentDrawable =
