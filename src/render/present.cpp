@@ -14,6 +14,9 @@ namespace {
 DisplayList lists[2];
 DisplayList& shownList = lists[1];
 bool windowInvalid = true;
+// Whether the back buffer holds the frame on the window: after a copy of
+// it, not after a swap, which may leave it undefined.
+bool backBufferKept = false;
 unsigned shownGeneration = 0;
 
 // Window pixels to the plane: pixel (px, py) is plane point
@@ -127,10 +130,11 @@ void paintBatched(const DisplayList& list) {
 
 // Where the described frame differs from the one on the window, on the
 // surface; nothing when the whole frame is to be painted: the window lost
-// what it showed, it cannot be shown a part at a time, or the change is
+// what it showed, the back buffer may not hold it (the last frame was
+// swapped), the window cannot be shown a part at a time, or the change is
 // most of the frame, where one full paint costs no more.
-PixelRect partToPaint() {
-    if (windowInvalid || !subBufferAvailable())
+PixelRect partToPaint(bool copies) {
+    if (windowInvalid || !backBufferKept || !copies)
         return {0, 0, 0, 0};
     const PixelRect changed = changedArea(shownList, *describedList, screenWidth, screenHeight);
     if (2 * changed.width * changed.height > screenWidth * screenHeight)
@@ -214,18 +218,20 @@ bool presentDisplayList() {
     }
     if (!presentDue(*describedList, shownList, windowInvalid))
         return false;
-    const PixelRect part = partToPaint();
+    const bool copies = subBufferAvailable();
+    const PixelRect part = partToPaint(copies);
     if (part.width > 0 && part.height > 0) {
         paintPart(part);
     } else {
         paintDisplayList();
         // A swap may leave the back buffer undefined; a copy keeps it, so
         // the next frame can be painted a part at a time.
-        if (subBufferAvailable())
+        if (copies)
             showSubBuffer(0, 0, surfaceWidth, surfaceHeight);
         else
             SDL_GL_SwapBuffers();
     }
+    backBufferKept = copies;
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;
     return true;

@@ -65,6 +65,21 @@ void lookUp() {
     copySubBuffer =
         reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
 }
+
+// One round trip to the X server, on a tick that paints.
+bool windowHasSurfaceSize() {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(currentDisplay(), currentDrawable(), &root, &x, &y, &width, &height,
+                        &border, &depth) != 0 &&
+           width == static_cast<unsigned>(surfaceWidth) &&
+           height == static_cast<unsigned>(surfaceHeight);
+}
 } // namespace
 
 bool subBufferAvailable() {
@@ -73,7 +88,7 @@ bool subBufferAvailable() {
         asked = true;
         askedGeneration = displayGeneration;
     }
-    return copySubBuffer != nullptr;
+    return copySubBuffer != nullptr && windowHasSurfaceSize();
 }
 
 void showSubBuffer(int x, int y, int width, int height) {

@@ -3,7 +3,9 @@
 // the next frame needs painting only where it differs.
 #pragma once
 
-// Whether the current context offers it. Asked once per display.
+// Whether the current context offers it (asked once per display) and the
+// window has the surface's size: a window manager may have made it
+// smaller, and a copy reaching beyond the window is an X error.
 bool subBufferAvailable();
 
 // Copies the rectangle (surface pixels, from the bottom-left corner as
