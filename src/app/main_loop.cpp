@@ -62,8 +62,8 @@ void startMenuTune() {
     playMusic(screen == gameScreen ? gameMusic : menuMusic);
 }
 
-// Ticks in a row that left their frame unpresented.
-uint32_t ticksUnpresented = 0;
+// Whether ticks are leaving their frames unpresented, and since when.
+PresentPace presentPace = {false, 0};
 } // namespace
 
 bool (*presentFrame)() = presentDisplayList;
@@ -138,7 +138,7 @@ void runTick() {
     // Behind the schedule, the tick leaves the picture to a later, newer
     // frame, and the loading of the remaining assets waits with it: the
     // time goes to catching up, so game time keeps the clock's pace.
-    if (presentDue(nextTick, ticksUnpresented)) {
+    if (presentDue(nextTick, presentPace)) {
         presentFrame();
         loadNextAsset();
     }

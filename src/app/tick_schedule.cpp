@@ -30,11 +30,16 @@ uint32_t scheduleNextTick(uint32_t& due) {
     return pause;
 }
 
-bool presentDue(uint32_t nextDue, uint32_t& ticksUnpresented) {
-    if (timeUntil(nextDue) == 0 && ticksUnpresented < mostTicksUnpresented) {
-        ++ticksUnpresented;
-        return false;
+bool presentDue(uint32_t nextDue, PresentPace& pace) {
+    const uint32_t now = readClock();
+    if (millisecondsUntil(nextDue, now) == 0) {
+        if (!pace.behind) {
+            pace.behind = true;
+            pace.behindSince = now;
+        }
+        if (now - pace.behindSince < longestUnpresentedMs)
+            return false;
     }
-    ticksUnpresented = 0;
+    pace.behind = false;
     return true;
 }

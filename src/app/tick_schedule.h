@@ -10,12 +10,13 @@ const uint32_t tickLength = 11; // milliseconds
 // through thousands of ticks at once.
 const uint32_t mostTicksCaughtUp = 20;
 // While the loop is behind, ticks leave their frames unpainted, so a paint
-// that costs several ticks does not slow the game down; but never more than
-// this many in a row, or a machine too slow to catch up would show a still
-// picture while a page fades or the cursor turns. At 8 the picture moves on
-// at least every ninth tick (99 ms, about 10 frames a second), and game
-// time keeps pace with paints of up to about eight ticks.
-const uint32_t mostTicksUnpresented = 8;
+// that costs several ticks does not slow the game down: the ticks that fell
+// due during it run back to back (events, rules, animation, cheap) and the
+// newest frame is painted once the loop has caught up, up to the catch-up
+// cap. The limit is on time, not on ticks: when the ticks themselves are
+// slow and the loop never catches up, the picture still moves on after
+// this long, about 10 frames a second.
+const uint32_t longestUnpresentedMs = 100;
 
 // The animations are timed in milliseconds; each tick adds the step that
 // keeps that pace, so a change of tick length leaves their speed alone.
@@ -50,8 +51,14 @@ uint32_t timeUntil(uint32_t due);
 // the ones missed are skipped.
 uint32_t scheduleNextTick(uint32_t& due);
 
+// Whether the loop is behind its schedule, and since when by the clock.
+struct PresentPace {
+    bool behind;
+    uint32_t behindSince;
+};
+
 // Whether the tick that has just described its frame presents it: not when
 // the next tick, due at `nextDue`, is due already (the newer frame it
-// describes is shown instead), unless `ticksUnpresented` ticks in a row
-// have gone unpresented. Counts those ticks, from 0 after a present.
-bool presentDue(uint32_t nextDue, uint32_t& ticksUnpresented);
+// describes is shown instead), unless the loop has been behind for
+// longestUnpresentedMs.
+bool presentDue(uint32_t nextDue, PresentPace& pace);

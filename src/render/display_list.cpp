@@ -1,5 +1,7 @@
 #include "render/display_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -14,6 +16,31 @@ size_t drawBytes(int count) {
 }
 size_t styleBytes(int count) {
     return sizeof(DrawStyle) * static_cast<size_t>(count);
+}
+
+// Grown to cover whole pixels, in floats until clipped to the frame.
+struct Bounds {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+void takeIn(Bounds& bounds, const SpriteDraw& draw, float width, float height) {
+    if (draw.angle != 0.0f) {
+        bounds = {0.0f, 0.0f, width, height};
+        return;
+    }
+    bounds.left = std::min({bounds.left, draw.x, draw.x + draw.width});
+    bounds.right = std::max({bounds.right, draw.x, draw.x + draw.width});
+    bounds.top = std::min({bounds.top, draw.y, draw.y + draw.height});
+    bounds.bottom = std::max({bounds.bottom, draw.y, draw.y + draw.height});
+}
+
+bool sameQuad(const DisplayList& a, const SpriteDraw& qa, const DisplayList& b,
+              const SpriteDraw& qb) {
+    return std::memcmp(&qa, &qb, sizeof qa - sizeof qa.style) == 0 &&
+           std::memcmp(&a.styles[qa.style], &b.styles[qb.style], sizeof(DrawStyle)) == 0;
 }
 } // namespace
 
@@ -57,4 +84,29 @@ void copyDisplayList(DisplayList& to, const DisplayList& from) {
 
 bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid) {
     return windowInvalid || !sameDisplayList(described, shown);
+}
+
+PixelRect changedArea(const DisplayList& shown, const DisplayList& described, int width,
+                      int height) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    Bounds bounds = {w, h, 0.0f, 0.0f};
+    const int common = std::min(shown.count, described.count);
+    for (int i = 0; i < common; ++i) {
+        if (sameQuad(shown, shown.draws[i], described, described.draws[i]))
+            continue;
+        takeIn(bounds, shown.draws[i], w, h);
+        takeIn(bounds, described.draws[i], w, h);
+    }
+    for (int i = common; i < shown.count; ++i)
+        takeIn(bounds, shown.draws[i], w, h);
+    for (int i = common; i < described.count; ++i)
+        takeIn(bounds, described.draws[i], w, h);
+    const int left = static_cast<int>(std::floor(std::max(bounds.left, 0.0f)));
+    const int top = static_cast<int>(std::floor(std::max(bounds.top, 0.0f)));
+    const int right = static_cast<int>(std::ceil(std::min(bounds.right, w)));
+    const int bottom = static_cast<int>(std::ceil(std::min(bounds.bottom, h)));
+    if (right <= left || bottom <= top)
+        return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "render/letterbox.h"
+
 // How the quads after it are drawn: the colour that modulates their
 // textures, each part within 0..1, and whether they blend.
 struct DrawStyle {
@@ -67,3 +69,11 @@ inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
 // Whether a tick must paint and swap: the frame differs from the one shown,
 // or the window lost what it showed.
 bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid);
+
+// The smallest rectangle of window pixels (the game's width by height)
+// outside which `shown` and `described` paint the same pixels: the bounds of
+// every quad, old and new, whose place in the list holds something else
+// (another quad, another colour, or nothing). A turned quad changes the
+// whole frame. Nothing when the frames are the same.
+PixelRect changedArea(const DisplayList& shown, const DisplayList& described, int width,
+                      int height);

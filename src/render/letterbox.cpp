@@ -33,3 +33,24 @@ GamePoint surfaceToGame(const Letterbox& box, int gameWidth, int gameHeight, int
     return {surfaceToGameAxis(x, box.left, box.width, gameWidth),
             surfaceToGameAxis(y, box.top, box.height, gameHeight)};
 }
+
+PixelRect gameRectOnSurface(const Letterbox& box, int gameWidth, int gameHeight,
+                            const PixelRect& rect) {
+    if (rect.width <= 0 || rect.height <= 0)
+        return {box.left, box.top, 0, 0};
+    // Whole numbers: a game edge that falls on a surface pixel's edge stays
+    // there, where floating point could push it a pixel out.
+    const auto floorScaled = [](int value, int shown, int game) {
+        return static_cast<int>(static_cast<long long>(value) * shown / game);
+    };
+    const auto ceilScaled = [](int value, int shown, int game) {
+        return static_cast<int>((static_cast<long long>(value) * shown + game - 1) / game);
+    };
+    const int left = std::max(0, floorScaled(rect.left, box.width, gameWidth) - 1);
+    const int top = std::max(0, floorScaled(rect.top, box.height, gameHeight) - 1);
+    const int right =
+        std::min(box.width, ceilScaled(rect.left + rect.width, box.width, gameWidth) + 1);
+    const int bottom =
+        std::min(box.height, ceilScaled(rect.top + rect.height, box.height, gameHeight) + 1);
+    return {box.left + left, box.top + top, std::max(0, right - left), std::max(0, bottom - top)};
+}

@@ -11,6 +11,15 @@ struct Letterbox {
     int height;
 };
 
+// A rectangle of pixels, counted from the top-left corner; nothing when its
+// width or height is 0.
+struct PixelRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
 struct GamePoint {
     int x;
     int y;
@@ -24,3 +33,9 @@ Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight, int gameWidth, int g
 // pixel's centre. A point in a bar is taken to the nearest edge of the
 // picture, as a pointer leaving a window last reports its edge.
 GamePoint surfaceToGame(const Letterbox& box, int gameWidth, int gameHeight, int x, int y);
+
+// The surface pixels that show the game pixels of `rect`, and one more
+// around them, which a scaled picture's filtering blends in; within the
+// letterbox.
+PixelRect gameRectOnSurface(const Letterbox& box, int gameWidth, int gameHeight,
+                            const PixelRect& rect);

@@ -7,12 +7,16 @@
 #include "render/focus_watch.h"
 #include "render/gl.h"
 #include "render/scaled_frame.h"
+#include "render/sub_buffer.h"
 #include "render/texture.h"
 
 namespace {
 DisplayList lists[2];
 DisplayList& shownList = lists[1];
 bool windowInvalid = true;
+// Whether the back buffer holds the frame on the window: after a copy of
+// it, not after a swap, which may leave it undefined.
+bool backBufferKept = false;
 unsigned shownGeneration = 0;
 
 // Window pixels to the plane: pixel (px, py) is plane point
@@ -123,6 +127,33 @@ void paintBatched(const DisplayList& list) {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
+
+// Where the described frame differs from the one on the window, on the
+// surface; nothing when the whole frame is to be painted: the window lost
+// what it showed, the back buffer may not hold it (the last frame was
+// swapped), the window cannot be shown a part at a time, or the change is
+// most of the frame, where one full paint costs no more.
+PixelRect partToPaint(bool copies) {
+    if (windowInvalid || !backBufferKept || !copies)
+        return {0, 0, 0, 0};
+    const PixelRect changed = changedArea(shownList, *describedList, screenWidth, screenHeight);
+    if (2 * changed.width * changed.height > screenWidth * screenHeight)
+        return {0, 0, 0, 0};
+    return gameRectOnSurface(gameArea(), screenWidth, screenHeight, changed);
+}
+
+// The back buffer still holds the frame on the window: only `part` is
+// cleared and painted, at the screen's size, and copied to the window.
+void paintPart(const PixelRect& part) {
+    const int bottom = surfaceHeight - part.top - part.height;
+    glScissor(part.left, bottom, part.width, part.height);
+    glEnable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintBatched(*describedList);
+    glDisable(GL_SCISSOR_TEST);
+    showSubBuffer(part.left, bottom, part.width, part.height);
+}
 } // namespace
 
 DisplayList* describedList = &lists[0];
@@ -187,8 +218,20 @@ bool presentDisplayList() {
     }
     if (!presentDue(*describedList, shownList, windowInvalid))
         return false;
-    paintDisplayList();
-    SDL_GL_SwapBuffers();
+    const bool copies = subBufferAvailable();
+    const PixelRect part = partToPaint(copies);
+    if (part.width > 0 && part.height > 0) {
+        paintPart(part);
+    } else {
+        paintDisplayList();
+        // A swap may leave the back buffer undefined; a copy keeps it, so
+        // the next frame can be painted a part at a time.
+        if (copies)
+            showSubBuffer(0, 0, surfaceWidth, surfaceHeight);
+        else
+            SDL_GL_SwapBuffers();
+    }
+    backBufferKept = copies;
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;
     return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -92,26 +93,26 @@ TEST(ScheduleNextTick, ALongStallResynchronisesInsteadOfCatchingUp) {
     }
     readClock = savedClock;
 }
-// The main loop's pace over the stand-in clock: each tick takes a
-// millisecond of work, then presents its frame when presentDue says so at
-// the cost `paint` gives, then waits as scheduleNextTick says.
+// The main loop's pace over the stand-in clock: each tick takes `work`
+// milliseconds, then presents its frame when presentDue says so at the
+// cost `paint` gives, then waits as scheduleNextTick says.
 struct LoopRun {
     std::vector<uint32_t> starts;   // clock at the start of each tick
     std::vector<bool> presented;    // whether each tick presented
     std::vector<uint32_t> paintEnd; // clock when its present ended
 };
 
-LoopRun runLoop(int ticks, const std::function<uint32_t(int)>& paint) {
+LoopRun runLoop(int ticks, const std::function<uint32_t(int)>& paint, uint32_t work = 1) {
     uint32_t (*const savedClock)() = readClock;
     readClock = fakeClock;
     fakeNow = 0xFFFFFF00u; // across the counter's wrap
     uint32_t due = fakeNow + tickLength;
-    uint32_t unpresented = 0;
+    PresentPace pace = {false, 0};
     LoopRun run;
     for (int tick = 0; tick < ticks; ++tick) {
         run.starts.push_back(fakeNow);
-        fakeNow += 1;
-        const bool present = presentDue(due, unpresented);
+        fakeNow += work;
+        const bool present = presentDue(due, pace);
         if (present)
             fakeNow += paint(tick);
         run.presented.push_back(present);
@@ -122,33 +123,60 @@ LoopRun runLoop(int ticks, const std::function<uint32_t(int)>& paint) {
     return run;
 }
 
-// However long a paint takes, tick n starts about n tick lengths after the
-// first: the ticks that fall due during a paint run without presenting.
-// The frame of a fade's last tick (the 50th) is shown within a paint of
-// the fade's own length, and the picture never waits more than
-// mostTicksUnpresented ticks; with paints within a tick, every tick
-// presents.
+// The longest the picture stood still: from the end of one present (or the
+// first tick) to the start of the next present.
+uint32_t longestStill(const LoopRun& run) {
+    uint32_t longest = 0;
+    uint32_t since = run.starts[0];
+    for (size_t tick = 0; tick < run.presented.size(); ++tick) {
+        if (!run.presented[tick])
+            continue;
+        longest = std::max(longest, run.starts[tick] - since);
+        since = run.paintEnd[tick];
+    }
+    return longest;
+}
+
+// However long a paint takes, up to the catch-up cap, tick n starts about
+// n tick lengths after the first: the ticks that fall due during a paint
+// run without presenting, and the next present follows as soon as the loop
+// has caught up. The frame of a fade's last tick (the 50th) is shown within
+// a paint or two of the fade's own length; with paints within a tick,
+// every tick presents.
 TEST(PresentDue, GameTimeKeepsTheClocksPaceWhateverAPaintCosts) {
     const int fadeTicks = static_cast<int>(fadeInMs / tickLength);
-    for (const uint32_t paint : {0u, 5u, 2 * tickLength, 5 * tickLength, 8 * tickLength}) {
-        const LoopRun run = runLoop(200, [&](int) { return paint; });
-        for (int tick = 1; tick < 200; ++tick)
+    const uint32_t longestPaint = (mostTicksCaughtUp - 2) * tickLength;
+    for (const uint32_t paint :
+         {0u, 5u, 2 * tickLength, 5 * tickLength, 8 * tickLength, 13 * tickLength, longestPaint}) {
+        const LoopRun run = runLoop(300, [&](int) { return paint; });
+        for (int tick = 1; tick < 300; ++tick)
             EXPECT_LE(run.starts[tick] - run.starts[0], tick * tickLength + paint)
                 << "tick " << tick << " with paints of " << paint << " ms";
         int shownAt = -1;
-        for (int tick = fadeTicks - 1; tick < 200 && shownAt < 0; ++tick)
+        for (int tick = fadeTicks - 1; tick < 300 && shownAt < 0; ++tick)
             if (run.presented[tick])
                 shownAt = tick;
         ASSERT_GE(shownAt, 0);
         EXPECT_LE(run.paintEnd[shownAt] - run.starts[0], fadeInMs + 2 * paint)
             << "the fade's end shown with paints of " << paint << " ms";
-        uint32_t inARow = 0;
-        for (int tick = 0; tick < 200; ++tick) {
-            inARow = run.presented[tick] ? 0 : inARow + 1;
-            EXPECT_LE(inARow, mostTicksUnpresented) << "tick " << tick;
-            if (paint + 1 < tickLength) {
+        // Between two presents only the ticks that fell due run.
+        EXPECT_LE(longestStill(run), paint + 2 * tickLength) << "paints of " << paint << " ms";
+        if (paint + 1 < tickLength) {
+            for (int tick = 0; tick < 300; ++tick)
                 EXPECT_TRUE(run.presented[tick]) << "tick " << tick << " of a quick paint";
-            }
+        }
+    }
+}
+
+// Ticks that are themselves slower than the schedule never let the loop
+// catch up; the picture still moves on every longestUnpresentedMs or so.
+TEST(PresentDue, SlowTicksStillPresentEveryFewTicks) {
+    for (const uint32_t work : {tickLength + 1, 2 * tickLength, 5 * tickLength}) {
+        for (const uint32_t paint : {1u, 5 * tickLength}) {
+            const LoopRun run = runLoop(
+                200, [&](int) { return paint; }, work);
+            EXPECT_LE(longestStill(run), longestUnpresentedMs + work)
+                << "ticks of " << work << " ms, paints of " << paint << " ms";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "render/display.h"
 #include "render/display_list.h"
@@ -121,6 +122,72 @@ TEST_F(TwoFrames, ATickPresentsOnAChangeOrAfterALoss) {
     for (const Case& c : cases)
         EXPECT_EQ(presentDue(c.described, a, c.windowInvalid), c.due)
             << c.windowInvalid << " " << (&c.described == &b);
+}
+
+// Outside the changed area every pixel is painted by the same quads in the
+// same colours in the same order, so painting only inside it is enough.
+TEST_F(TwoFrames, TheChangedAreaBoundsEveryQuadThatDiffersOldAndNew) {
+    auto with = [&](const std::function<void(DisplayList&)>& change) {
+        DisplayList changed = b;
+        change(changed);
+        return changed;
+    };
+    struct Case {
+        const char* what;
+        DisplayList described;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"the same frame", b, {0, 0, 0, 0}},
+        {"a quad moved by a pixel and a half",
+         with([](DisplayList& l) { l.draws[2].x += 1.5f; }),
+         {80, 10, 42, 40}},
+        {"another texture", with([](DisplayList& l) { l.draws[1].texture = 9; }), {40, 10, 40, 40}},
+        {"another style of the same colour",
+         with([](DisplayList& l) {
+             l.styles[1] = l.styles[0];
+             l.styleCount = 2;
+             l.draws[1].style = 1;
+         }),
+         {0, 0, 0, 0}},
+        {"another style of another colour",
+         with([](DisplayList& l) {
+             l.styles[1] = l.styles[0];
+             l.styles[1].alpha = 0.5f;
+             l.styleCount = 2;
+             l.draws[2].style = 1;
+         }),
+         {80, 10, 40, 40}},
+        {"every quad faded",
+         with([](DisplayList& l) { l.styles[0].alpha = 0.5f; }),
+         {0, 10, 120, 40}},
+        {"a quad more",
+         with([](DisplayList& l) { l.draws[l.count++] = quad(300.0f); }),
+         {300, 10, 40, 40}},
+        {"a quad less", with([](DisplayList& l) { --l.count; }), {80, 10, 40, 40}},
+        {"a quad mirrored",
+         with([](DisplayList& l) {
+             l.draws[0].x = 60.0f;
+             l.draws[0].width = -40.0f;
+         }),
+         {0, 10, 60, 40}},
+        {"a quad across the edge moved",
+         with([](DisplayList& l) {
+             l.draws[0].x = -30.5f;
+             l.draws[0].y = 590.0f;
+         }),
+         {0, 10, 40, 590}},
+        {"a quad turned", with([](DisplayList& l) { l.draws[1].angle = 1.0f; }), {0, 0, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect area = changedArea(a, c.described, 800, 600);
+        EXPECT_EQ(area.left, c.expected.left) << c.what;
+        EXPECT_EQ(area.top, c.expected.top) << c.what;
+        EXPECT_EQ(area.width, c.expected.width) << c.what;
+        EXPECT_EQ(area.height, c.expected.height) << c.what;
+        const PixelRect back = changedArea(c.described, a, 800, 600);
+        EXPECT_EQ(back.width * back.height, area.width * area.height) << c.what << ", backwards";
+    }
 }
 
 TEST(Batches, QuadsOfOneTextureAndStyleShareABatch) {

@@ -94,3 +94,31 @@ TEST(Letterbox, EveryGamePixelIsReachedWhereItIsDrawn) {
         }
 }
 } // namespace
+
+// A changed rectangle of game pixels, on the surface: a pixel more around
+// it for the scaled picture's filtering, never beyond the letterbox.
+TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAPixelToSpare) {
+    struct Case {
+        Letterbox box;
+        PixelRect rect;
+        PixelRect expected;
+    };
+    const Letterbox window = {0, 0, 800, 600};
+    const Letterbox wide = fitLetterbox(1920, 1080, 800, 600); // 240, 0, 1440 x 1080
+    const Case cases[] = {
+        {window, {80, 10, 42, 40}, {79, 9, 44, 42}},
+        {window, {0, 0, 10, 10}, {0, 0, 11, 11}},
+        {window, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {wide, {100, 100, 10, 10}, {419, 179, 20, 20}},
+        {wide, {0, 0, 800, 600}, {240, 0, 1440, 1080}},
+        {wide, {795, 595, 5, 5}, {240 + 1430, 1070, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect got = gameRectOnSurface(c.box, 800, 600, c.rect);
+        EXPECT_EQ(got.left, c.expected.left) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(got.top, c.expected.top) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(got.width, c.expected.width) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(got.height, c.expected.height) << c.rect.left << "," << c.rect.top;
+    }
+    EXPECT_EQ(gameRectOnSurface(wide, 800, 600, {5, 5, 0, 3}).width, 0);
+}

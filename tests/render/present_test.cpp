@@ -1,12 +1,14 @@
 // When a tick paints the window. The OpenGL and SDL entry points that draw,
 // clear and swap are replaced in this executable by forwarders that count
 // their calls (the program's own definitions come before the libraries'),
-// so the counts are of the calls the kit really makes.
+// so the counts are of the calls the kit really makes; so is the copy of
+// part of the back buffer, which the game looks up through SDL.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "SDL.h"
@@ -25,9 +27,21 @@ struct Calls {
     int begins;
     int clears;
     int swaps;
-    bool any() const { return drawArrays + begins + clears + swaps != 0; }
+    int copies; // of part or all of the back buffer to the window
+    int copiedPixels;
+    int shown() const { return swaps + copies; }
+    bool any() const { return drawArrays + begins + clears + shown() != 0; }
 };
 Calls calls = {};
+
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+CopySubBuffer realCopySubBuffer = nullptr;
+void countedCopySubBuffer(void* display, unsigned long drawable, int x, int y, int width,
+                          int height) {
+    ++calls.copies;
+    calls.copiedPixels += width * height;
+    realCopySubBuffer(display, drawable, x, y, width, height);
+}
 
 template <typename Function> Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -49,6 +63,14 @@ void glClear(GLbitfield mask) {
     static const auto forward = real<void (*)(GLbitfield)>("glClear");
     ++calls.clears;
     forward(mask);
+}
+void* SDL_GL_GetProcAddress(const char* name) {
+    static const auto forward = real<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+    void* const found = forward(name);
+    if (found == nullptr || std::strcmp(name, "glXCopySubBufferMESA") != 0)
+        return found;
+    realCopySubBuffer = reinterpret_cast<CopySubBuffer>(found);
+    return reinterpret_cast<void*>(countedCopySubBuffer);
 }
 void SDL_GL_SwapBuffers() {
     static const auto forward = real<void (*)()>("SDL_GL_SwapBuffers");
@@ -110,7 +132,7 @@ TEST_F(PresentWindow, AnUnchangedFrameIsNeitherPaintedNorSwapped) {
         const Calls seen = tick();
         EXPECT_FALSE(seen.any()) << "tick " << i << ": " << seen.drawArrays << " batches, "
                                  << seen.begins << " quads, " << seen.clears << " clears, "
-                                 << seen.swaps << " swaps";
+                                 << seen.shown() << " swaps or copies";
     }
 }
 
@@ -137,7 +159,7 @@ TEST_F(PresentWindow, AnyChangeToAQuadPaintsAndSwaps) {
         sheet.x = 760.0f;
         c.describeChanged(sheet);
         const Calls seen = tick();
-        EXPECT_EQ(seen.swaps, 1) << c.change;
+        EXPECT_EQ(seen.shown(), 1) << c.change;
         EXPECT_EQ(seen.clears, 1) << c.change;
         EXPECT_GT(seen.drawArrays, 0) << c.change;
     }
@@ -193,7 +215,8 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
         c.happen(*this);
         describe();
         const Calls seen = tick();
-        EXPECT_EQ(seen.swaps, 1) << c.cause;
+        EXPECT_EQ(seen.shown(), 1) << c.cause;
+        EXPECT_EQ(seen.copiedPixels % (800 * 600), 0) << c.cause << ": the whole window";
         EXPECT_EQ(seen.drawArrays, 1) << c.cause;
         describe();
         EXPECT_FALSE(tick().any()) << "after " << c.cause;
@@ -210,7 +233,42 @@ TEST_F(PresentWindow, AnIconifiedWindowIsPaintedOnlyOnceItIsBack) {
     // The frame it shows when it comes back is the one it showed before,
     // but what the window held is gone.
     describe();
-    EXPECT_EQ(tick().swaps, 1);
+    EXPECT_EQ(tick().shown(), 1);
+}
+
+// Mesa offers GLX_MESA_copy_sub_buffer, on Xvfb too. A small change is
+// painted and shown in a small rectangle, and the back buffer then holds
+// what painting the whole frame gives, so the next change can be painted
+// in part again.
+TEST_F(PresentWindow, ASmallChangeIsPaintedAndShownInItsRectangleAlone) {
+    describe(true);
+    invalidateWindow();
+    Calls seen = tick();
+    EXPECT_EQ(seen.copiedPixels + seen.swaps * 800 * 600, 800 * 600) << "the first paint is whole";
+    for (int step = 0; step < 3; ++step) {
+        describe(true);
+        setDrawColour(1.0f, 1.0f, 1.0f, 0.5f + 0.2f * static_cast<float>(step));
+        sheet.x = 300.0f + 7.5f * static_cast<float>(step);
+        sheet.y = 300.0f;
+        drawFrame(sheet, 3 + step);
+        seen = tick();
+        EXPECT_EQ(seen.copies, 1) << "step " << step;
+        EXPECT_EQ(seen.swaps, 0) << "step " << step;
+        EXPECT_GE(seen.copiedPixels, 40 * 40) << "step " << step;
+        EXPECT_LE(seen.copiedPixels, 800 * 600 / 16) << "step " << step;
+        std::vector<uint8_t> inPart(800 * 600 * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, inPart.data());
+        const std::vector<uint8_t> whole = paintedWindow(paintDisplayList);
+        const PaintDifference difference =
+            paintDifference(inPart.data(), whole.data(), inPart.size() / 4);
+        EXPECT_EQ(difference.pixelsApart, 0u)
+            << "step " << step << ": by up to " << difference.mostLevels << " levels";
+    }
+    // A change over most of the frame is painted whole.
+    describe(false);
+    seen = tick();
+    EXPECT_EQ(seen.copiedPixels + seen.swaps * 800 * 600, 800 * 600);
 }
 
 TEST_F(PresentWindow, AlikeQuadsGoOutInOneBatch) {

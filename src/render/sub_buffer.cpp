@@ -1,0 +1,96 @@
+#include "render/sub_buffer.h"
+
+#include <X11/Xlib.h>
+#include <cstring>
+
+#include "SDL.h"
+#include "render/display.h"
+#include "render/gl.h"
+
+namespace {
+// GLX is reached through SDL's look-up, so the game links nothing new.
+using CurrentDisplayFn = Display* (*)();
+using CurrentDrawableFn = XID (*)();
+using QueryExtensionsFn = const char* (*)(Display*, int);
+using CopySubBufferFn = void (*)(Display*, XID, int, int, int, int);
+
+CopySubBufferFn copySubBuffer = nullptr;
+CurrentDisplayFn currentDisplay = nullptr;
+CurrentDrawableFn currentDrawable = nullptr;
+unsigned askedGeneration = 0;
+bool asked = false;
+
+// sdl12-compat may hand the game a framebuffer object of its own to paint
+// into, which its swap copies to the window: the back buffer then holds
+// none of the game's pixels, and only a swap shows them. OpenGL without
+// framebuffer objects answers with an error and leaves the value at 0.
+bool paintingIntoFramebufferObject() {
+    const GLenum framebufferBinding = 0x8CA6;
+    GLint bound = 0;
+    glGetIntegerv(framebufferBinding, &bound);
+    glGetError();
+    return bound != 0;
+}
+
+// The name as a whole word of the space-separated list.
+bool listed(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+void lookUp() {
+    copySubBuffer = nullptr;
+    if (paintingIntoFramebufferObject())
+        return;
+    currentDisplay =
+        reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    currentDrawable =
+        reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto queryExtensions =
+        reinterpret_cast<QueryExtensionsFn>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (currentDisplay == nullptr || currentDrawable == nullptr || queryExtensions == nullptr)
+        return;
+    Display* const display = currentDisplay();
+    if (display == nullptr)
+        return;
+    const char* const extensions = queryExtensions(display, DefaultScreen(display));
+    if (extensions == nullptr || !listed(extensions, "GLX_MESA_copy_sub_buffer"))
+        return;
+    copySubBuffer =
+        reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+
+// One round trip to the X server, on a tick that paints.
+bool windowHasSurfaceSize() {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(currentDisplay(), currentDrawable(), &root, &x, &y, &width, &height,
+                        &border, &depth) != 0 &&
+           width == static_cast<unsigned>(surfaceWidth) &&
+           height == static_cast<unsigned>(surfaceHeight);
+}
+} // namespace
+
+bool subBufferAvailable() {
+    if (!asked || askedGeneration != displayGeneration) {
+        lookUp();
+        asked = true;
+        askedGeneration = displayGeneration;
+    }
+    return copySubBuffer != nullptr && windowHasSurfaceSize();
+}
+
+void showSubBuffer(int x, int y, int width, int height) {
+    copySubBuffer(currentDisplay(), currentDrawable(), x, y, width, height);
+}
