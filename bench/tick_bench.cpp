@@ -476,7 +476,7 @@ void measureStartUp(const std::string& media) {
     readSettings();
     configureAudio(0, 0, 128, 128);
     report("log, settings, audio defaults");
-    initDisplay("Kalmora", 800, 600, fullscreenSetting);
+    initDisplay("Kalmora", fullscreenSetting);
     report("initDisplay");
     startReadingPictures();
     prepareDrawing();

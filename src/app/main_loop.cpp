@@ -107,7 +107,7 @@ bool startUp(const char* programPath) {
     // The menu's pictures are read only once the display is up: read while
     // the OpenGL driver loads, they slowed its loading by more than they
     // took. They are read while OpenGL prepares to draw instead.
-    if (!initDisplay(windowCaption, windowWidth, windowHeight, fullscreenSetting))
+    if (!initDisplay(windowCaption, fullscreenSetting))
         return false;
     takePointerPlace();
     startReadingPictures();

@@ -11,10 +11,9 @@
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
 #include "render/gl.h"
+#include "support/layout.h"
 #include "support/log.h"
 
-int screenWidth = 0;
-int screenHeight = 0;
 int surfaceWidth = 0;
 int surfaceHeight = 0;
 unsigned displayGeneration = 0;
@@ -217,14 +216,14 @@ void takeUpNewContext() {
 int (*readAppState)() = sdlAppState;
 
 Letterbox gameArea() {
-    return fitLetterbox(surfaceWidth, surfaceHeight, screenWidth, screenHeight);
+    return fitLetterbox(surfaceWidth, surfaceHeight);
 }
 
 GamePoint pointerInGame(int x, int y) {
     // Before the first mode is set there is no picture to place it on.
     if (surfaceWidth <= 0 || surfaceHeight <= 0)
         return {x, y};
-    return surfaceToGame(gameArea(), screenWidth, screenHeight, x, y);
+    return surfaceToGame(gameArea(), x, y);
 }
 
 bool destroysWindow(const SDL_Event& event) {
@@ -236,11 +235,9 @@ bool displayUsable() {
     return SDL_GetVideoSurface() != nullptr;
 }
 
-bool initDisplay(const char* caption, int width, int height, int fullscreen) {
+bool initDisplay(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
-    screenWidth = width;
-    screenHeight = height;
     ++displayGeneration;
 
     // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
@@ -254,7 +251,8 @@ bool initDisplay(const char* caption, int width, int height, int fullscreen) {
         logStream << "Video initialize OK\n";
     } else {
         const std::string error = SDL_GetError();
-        logStream << "Unable to set video " << width << " " << height << " " << error << "\n";
+        logStream << "Unable to set video " << screenWidth << " " << screenHeight << " " << error
+                  << "\n";
         reportNoDisplay(error);
         return false;
     }

@@ -3,9 +3,6 @@
 
 #include "render/letterbox.h"
 
-extern int screenWidth; // as requested at start-up; the unit of sprite layout
-extern int screenHeight;
-
 // The video surface SDL gave: the window, or in fullscreen the whole screen
 // at the desktop's own resolution. The game's picture fills the largest
 // centred part of it that keeps the picture's shape (gameArea).
@@ -19,7 +16,7 @@ extern unsigned displayGeneration;
 // Opens the window, then SDL's video subsystem. False when no window can be
 // had (no display, or one that cannot be reached): the reason is then logged
 // and written to stderr, and nothing else is set up.
-bool initDisplay(const char* caption, int width, int height, int fullscreen);
+bool initDisplay(const char* caption, int fullscreen);
 // Rebuilds the window in the given mode, or in a window when fullscreen
 // cannot be had. False, with the reason logged and on stderr, when neither
 // can.

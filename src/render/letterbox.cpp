@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/layout.h"
+
 namespace {
 // Surface pixel p of a span starting at `start`, `shown` pixels long,
 // showing `game` game pixels: the centre p + 1/2 lies in game pixel
@@ -15,27 +17,24 @@ int surfaceToGameAxis(int p, int start, int shown, int game) {
 }
 } // namespace
 
-Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight, int gameWidth, int gameHeight) {
+Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight) {
     int width = surfaceWidth;
     int height = surfaceHeight;
-    if (gameWidth <= 0 || gameHeight <= 0)
-        return {0, 0, width, height};
     // Compared crosswise: whichever side of the surface is the tighter one
     // sets the scale, and the other is cut down to the picture's shape.
-    if (1LL * surfaceWidth * gameHeight > 1LL * surfaceHeight * gameWidth)
-        width = static_cast<int>(1LL * surfaceHeight * gameWidth / gameHeight);
+    if (1LL * surfaceWidth * screenHeight > 1LL * surfaceHeight * screenWidth)
+        width = static_cast<int>(1LL * surfaceHeight * screenWidth / screenHeight);
     else
-        height = static_cast<int>(1LL * surfaceWidth * gameHeight / gameWidth);
+        height = static_cast<int>(1LL * surfaceWidth * screenHeight / screenWidth);
     return {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
 }
 
-GamePoint surfaceToGame(const Letterbox& box, int gameWidth, int gameHeight, int x, int y) {
-    return {surfaceToGameAxis(x, box.left, box.width, gameWidth),
-            surfaceToGameAxis(y, box.top, box.height, gameHeight)};
+GamePoint surfaceToGame(const Letterbox& box, int x, int y) {
+    return {surfaceToGameAxis(x, box.left, box.width, screenWidth),
+            surfaceToGameAxis(y, box.top, box.height, screenHeight)};
 }
 
-PixelRect gameRectOnSurface(const Letterbox& box, int gameWidth, int gameHeight,
-                            const PixelRect& rect) {
+PixelRect gameRectOnSurface(const Letterbox& box, const PixelRect& rect) {
     if (rect.width <= 0 || rect.height <= 0)
         return {box.left, box.top, 0, 0};
     // Whole numbers: a game edge that falls on a surface pixel's edge stays
@@ -46,11 +45,11 @@ PixelRect gameRectOnSurface(const Letterbox& box, int gameWidth, int gameHeight,
     const auto ceilScaled = [](int value, int shown, int game) {
         return static_cast<int>((static_cast<long long>(value) * shown + game - 1) / game);
     };
-    const int left = std::max(0, floorScaled(rect.left, box.width, gameWidth) - 1);
-    const int top = std::max(0, floorScaled(rect.top, box.height, gameHeight) - 1);
+    const int left = std::max(0, floorScaled(rect.left, box.width, screenWidth) - 1);
+    const int top = std::max(0, floorScaled(rect.top, box.height, screenHeight) - 1);
     const int right =
-        std::min(box.width, ceilScaled(rect.left + rect.width, box.width, gameWidth) + 1);
+        std::min(box.width, ceilScaled(rect.left + rect.width, box.width, screenWidth) + 1);
     const int bottom =
-        std::min(box.height, ceilScaled(rect.top + rect.height, box.height, gameHeight) + 1);
+        std::min(box.height, ceilScaled(rect.top + rect.height, box.height, screenHeight) + 1);
     return {box.left + left, box.top + top, std::max(0, right - left), std::max(0, bottom - top)};
 }

@@ -25,17 +25,16 @@ struct GamePoint {
     int y;
 };
 
-// The picture is gameWidth by gameHeight; a surface of that very size gets
-// the whole of it.
-Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight, int gameWidth, int gameHeight);
+// The picture is screenWidth by screenHeight (support/layout.h); a surface
+// of that very size gets the whole of it.
+Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight);
 
 // The game pixel shown at surface pixel (x, y): the one under the surface
 // pixel's centre. A point in a bar is taken to the nearest edge of the
 // picture, as a pointer leaving a window last reports its edge.
-GamePoint surfaceToGame(const Letterbox& box, int gameWidth, int gameHeight, int x, int y);
+GamePoint surfaceToGame(const Letterbox& box, int x, int y);
 
 // The surface pixels that show the game pixels of `rect`, and one more
 // around them, which a scaled picture's filtering blends in; within the
 // letterbox.
-PixelRect gameRectOnSurface(const Letterbox& box, int gameWidth, int gameHeight,
-                            const PixelRect& rect);
+PixelRect gameRectOnSurface(const Letterbox& box, const PixelRect& rect);

@@ -9,6 +9,7 @@
 #include "render/scaled_frame.h"
 #include "render/sub_buffer.h"
 #include "render/texture.h"
+#include "support/layout.h"
 
 namespace {
 DisplayList lists[2];
@@ -139,7 +140,7 @@ PixelRect partToPaint(bool copies) {
     const PixelRect changed = changedArea(shownList, *describedList, screenWidth, screenHeight);
     if (2 * changed.width * changed.height > screenWidth * screenHeight)
         return {0, 0, 0, 0};
-    return gameRectOnSurface(gameArea(), screenWidth, screenHeight, changed);
+    return gameRectOnSurface(gameArea(), changed);
 }
 
 // The back buffer still holds the frame on the window: only `part` is

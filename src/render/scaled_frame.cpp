@@ -7,6 +7,7 @@
 #include "render/gl.h"
 #include "render/texture.h"
 #include "render/texture_size.h"
+#include "support/layout.h"
 
 namespace {
 // The copy's texture lives as long as the context it was made in; a display

@@ -70,7 +70,7 @@ const size_t copiedBytes = offsetof(SpriteDraw, angle) - offsetof(SpriteDraw, te
 // Only recorded: the frame is painted, if at all, when the tick presents it.
 void drawSprite(const Sprite& sprite) {
     DisplayList& list = *describedList;
-    if (sprite.textureId == 0 || screenWidth <= 0 || list.count == displayListCapacity)
+    if (sprite.textureId == 0 || list.count == displayListCapacity)
         return;
     SpriteDraw& draw = list.draws[list.count++];
     std::memcpy(&draw.texLeft, &sprite.texLeft, copiedBytes);

@@ -17,8 +17,10 @@ inline bool inBox(const ScreenBox& box, int x, int y) {
     return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
 }
 
-const int windowWidth = 800;
-const int windowHeight = 600;
+// The game's own picture: the window's size, and the unit of every
+// position on screen. Fullscreen scales it into the letterbox.
+const int screenWidth = 800;
+const int screenHeight = 600;
 
 // The board: play-area cell (c, r) is drawn with its top-left corner at
 // (boardLeft + cellPitch * c, drawTop + cellPitch * r), a 40-pixel cell and a

@@ -12,6 +12,7 @@
 #include "render/gl.h"
 #include "render/present.h"
 #include "rules/progress.h"
+#include "support/layout.h"
 
 namespace {
 void noPause(uint32_t) {}

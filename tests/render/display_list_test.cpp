@@ -30,12 +30,9 @@ void appendDraw(DisplayList& list, const SpriteDraw& draw) {
     sprite.drawHeight = draw.height;
     sprite.angle = draw.angle;
     DisplayList* const described = describedList;
-    const int width = screenWidth;
     describedList = &list;
-    screenWidth = 800;
     drawSprite(sprite);
     describedList = described;
-    screenWidth = width;
 }
 
 struct TwoFrames : ::testing::Test {

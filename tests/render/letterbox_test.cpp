@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "render/letterbox.h"
+#include "support/layout.h"
 
 namespace {
-const int gameWidth = 800;
-const int gameHeight = 600;
 
 TEST(Letterbox, TheLargestCentredRectangleOfTheGamesShape) {
     struct Case {
@@ -25,7 +24,7 @@ TEST(Letterbox, TheLargestCentredRectangleOfTheGamesShape) {
         {640, 480, {0, 0, 640, 480}},       // smaller than the game
     };
     for (const Case& c : cases) {
-        const Letterbox box = fitLetterbox(c.width, c.height, gameWidth, gameHeight);
+        const Letterbox box = fitLetterbox(c.width, c.height);
         const Letterbox& e = c.expected;
         EXPECT_EQ(box.left, e.left) << c.width << "x" << c.height;
         EXPECT_EQ(box.top, e.top) << c.width << "x" << c.height;
@@ -35,8 +34,8 @@ TEST(Letterbox, TheLargestCentredRectangleOfTheGamesShape) {
 }
 
 TEST(Letterbox, SurfacePointsTakeTheGamePixelUnderThem) {
-    const Letterbox wide = fitLetterbox(1920, 1080, gameWidth, gameHeight);
-    const Letterbox tall = fitLetterbox(1280, 1024, gameWidth, gameHeight);
+    const Letterbox wide = fitLetterbox(1920, 1080);
+    const Letterbox tall = fitLetterbox(1280, 1024);
     struct Case {
         const char* what;
         const Letterbox& box;
@@ -60,7 +59,7 @@ TEST(Letterbox, SurfacePointsTakeTheGamePixelUnderThem) {
         {"bottom bar", tall, 1279, 1023, {799, 599}},
     };
     for (const Case& c : cases) {
-        const GamePoint point = surfaceToGame(c.box, gameWidth, gameHeight, c.x, c.y);
+        const GamePoint point = surfaceToGame(c.box, c.x, c.y);
         EXPECT_EQ(point.x, c.expected.x) << c.what;
         EXPECT_EQ(point.y, c.expected.y) << c.what;
     }
@@ -72,24 +71,24 @@ TEST(Letterbox, SurfacePointsTakeTheGamePixelUnderThem) {
 TEST(Letterbox, EveryGamePixelIsReachedWhereItIsDrawn) {
     const int sizes[][2] = {{800, 600}, {1920, 1080}, {1280, 1024}, {1366, 768}, {1280, 800}};
     for (const auto& size : sizes) {
-        const Letterbox box = fitLetterbox(size[0], size[1], gameWidth, gameHeight);
-        const double scaleX = static_cast<double>(box.width) / gameWidth;
-        const double scaleY = static_cast<double>(box.height) / gameHeight;
-        for (int g = 0; g < gameWidth; ++g) {
+        const Letterbox box = fitLetterbox(size[0], size[1]);
+        const double scaleX = static_cast<double>(box.width) / screenWidth;
+        const double scaleY = static_cast<double>(box.height) / screenHeight;
+        for (int g = 0; g < screenWidth; ++g) {
             const int x = box.left + static_cast<int>((g + 0.5) * scaleX);
-            ASSERT_EQ(surfaceToGame(box, gameWidth, gameHeight, x, box.top).x, g)
+            ASSERT_EQ(surfaceToGame(box, x, box.top).x, g)
                 << size[0] << "x" << size[1] << " column " << g;
         }
-        for (int g = 0; g < gameHeight; ++g) {
+        for (int g = 0; g < screenHeight; ++g) {
             const int y = box.top + static_cast<int>((g + 0.5) * scaleY);
-            ASSERT_EQ(surfaceToGame(box, gameWidth, gameHeight, box.left, y).y, g)
+            ASSERT_EQ(surfaceToGame(box, box.left, y).y, g)
                 << size[0] << "x" << size[1] << " row " << g;
         }
     }
-    const Letterbox window = fitLetterbox(gameWidth, gameHeight, gameWidth, gameHeight);
-    for (int x = 0; x < gameWidth; x += 7)
-        for (int y = 0; y < gameHeight; y += 7) {
-            const GamePoint point = surfaceToGame(window, gameWidth, gameHeight, x, y);
+    const Letterbox window = fitLetterbox(screenWidth, screenHeight);
+    for (int x = 0; x < screenWidth; x += 7)
+        for (int y = 0; y < screenHeight; y += 7) {
+            const GamePoint point = surfaceToGame(window, x, y);
             ASSERT_TRUE(point.x == x && point.y == y) << x << ", " << y;
         }
 }
@@ -104,7 +103,7 @@ TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAPixelToSpare) {
         PixelRect expected;
     };
     const Letterbox window = {0, 0, 800, 600};
-    const Letterbox wide = fitLetterbox(1920, 1080, 800, 600); // 240, 0, 1440 x 1080
+    const Letterbox wide = fitLetterbox(1920, 1080); // 240, 0, 1440 x 1080
     const Case cases[] = {
         {window, {80, 10, 42, 40}, {79, 9, 44, 42}},
         {window, {0, 0, 10, 10}, {0, 0, 11, 11}},
@@ -114,11 +113,11 @@ TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAPixelToSpare) {
         {wide, {795, 595, 5, 5}, {240 + 1430, 1070, 10, 10}},
     };
     for (const Case& c : cases) {
-        const PixelRect got = gameRectOnSurface(c.box, 800, 600, c.rect);
+        const PixelRect got = gameRectOnSurface(c.box, c.rect);
         EXPECT_EQ(got.left, c.expected.left) << c.rect.left << "," << c.rect.top;
         EXPECT_EQ(got.top, c.expected.top) << c.rect.left << "," << c.rect.top;
         EXPECT_EQ(got.width, c.expected.width) << c.rect.left << "," << c.rect.top;
         EXPECT_EQ(got.height, c.expected.height) << c.rect.left << "," << c.rect.top;
     }
-    EXPECT_EQ(gameRectOnSurface(wide, 800, 600, {5, 5, 0, 3}).width, 0);
+    EXPECT_EQ(gameRectOnSurface(wide, {5, 5, 0, 3}).width, 0);
 }

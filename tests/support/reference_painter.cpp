@@ -6,6 +6,7 @@
 #include "render/gl.h"
 #include "render/present.h"
 #include "render/texture.h"
+#include "support/layout.h"
 
 void paintQuadByQuad() {
     const DisplayList& list = *describedList;

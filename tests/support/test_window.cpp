@@ -31,7 +31,7 @@ TestWindow::TestWindow(bool withMedia) {
     logStream.clear();
     openLog();
     configureAudio(0, 0, 128, 128);
-    initDisplay("Kalmora", 800, 600, 0);
+    initDisplay("Kalmora", 0);
     openAudio();
 }
 

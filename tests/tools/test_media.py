@@ -252,7 +252,7 @@ def test_generator_layout_mirrors_the_games():
     its mirror there."""
     from media import layout as L
     mirror = {
-        "windowWidth": L.WINDOW[0], "windowHeight": L.WINDOW[1],
+        "screenWidth": L.WINDOW[0], "screenHeight": L.WINDOW[1],
         "cellSize": L.CELL, "cellPitch": L.CELL_STEP, "boardLeft": L.BOARD_X, "drawTop": L.BOARD_Y,
         "pickTop": L.BOARD_Y + 1,
         "counterLeft": L.COUNTER_X, "levelCounterTop": L.COUNTER_YS["Level"],

@@ -81,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         readDescription(font, input.untilNul());
     const std::string text = input.untilNul();
 
-    screenWidth = 800;
-    screenHeight = 600;
     if (flags & 2) {
         font.textureId = 1;
         font.textureWidth = 256;
