@@ -1,5 +1,7 @@
 #include "render/counter.h"
 
+#include <algorithm>
+
 #include "render/sprite.h"
 
 Sprite digitSprite;
@@ -9,7 +11,7 @@ const float digitWidth = 32.0f;
 }
 
 void counterDigits(int value, int digits[3]) {
-    const int shown = value < 0 ? 0 : (value > 999 ? 999 : value);
+    const int shown = std::clamp(value, 0, 999);
     digits[0] = shown / 100;
     digits[1] = shown / 10 % 10;
     digits[2] = shown % 10;

@@ -18,10 +18,8 @@ struct DrawStyle {
     uint32_t blend; // 1: mixed over what lies beneath by its alpha
 };
 
-// One quad, with everything that decides its pixels. The first nine fields
-// lie in the order of the same fields of Sprite, so they are copied in one
-// go. Every field is four bytes: two records are equal exactly when their
-// bytes are.
+// One quad, with everything that decides its pixels. Every field is four
+// bytes: two records are equal exactly when their bytes are.
 struct SpriteDraw {
     float texLeft;
     float texRight;

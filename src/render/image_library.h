@@ -5,15 +5,14 @@
 #pragma once
 
 #include "SDL_image.h"
+#include "support/late_library.h"
 
 #define KALMORA_IMAGE_FUNCTIONS(F)                                                                 \
-    F(LoadPNG_RW)                                                                                  \
-    F(LoadJPG_RW)
+    F(IMG_, LoadPNG_RW)                                                                            \
+    F(IMG_, LoadJPG_RW)
 
 struct ImageLibrary {
-#define KALMORA_IMAGE_POINTER(name) decltype(&IMG_##name) name;
-    KALMORA_IMAGE_FUNCTIONS(KALMORA_IMAGE_POINTER)
-#undef KALMORA_IMAGE_POINTER
+    KALMORA_LATE_TABLE(KALMORA_IMAGE_FUNCTIONS)
 };
 
 // Usable only once openImageLibrary said true.

@@ -1,23 +1,11 @@
 #include "render/randr_library.h"
 
-#include "support/late_library.h"
-
 namespace {
-RandrLibrary table = {};
-LateLibrary library = {"libXrandr", {}, {lateUntried}, {}};
-
-bool fillTable(void* object) {
-#define KALMORA_RANDR_FIND(name)                                                                   \
-    if (!findFunction(object, "XRR" #name, table.name))                                            \
-        return false;
-    KALMORA_RANDR_FUNCTIONS(KALMORA_RANDR_FIND)
-#undef KALMORA_RANDR_FIND
-    return true;
-}
+LateTable<RandrLibrary> late = {{"libXrandr"}, {}};
 } // namespace
 
-const RandrLibrary& randr = table;
+const RandrLibrary& randr = late.functions;
 
 bool openRandrLibrary() {
-    return openLateLibrary(library, "libXrandr.so.2", fillTable);
+    return openLateTable(late, "libXrandr.so.2");
 }

@@ -5,14 +5,14 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include "support/late_library.h"
+
 #define KALMORA_RANDR_FUNCTIONS(F)                                                                 \
-    F(GetMonitors)                                                                                 \
-    F(FreeMonitors)
+    F(XRR, GetMonitors)                                                                            \
+    F(XRR, FreeMonitors)
 
 struct RandrLibrary {
-#define KALMORA_RANDR_POINTER(name) decltype(&XRR##name) name;
-    KALMORA_RANDR_FUNCTIONS(KALMORA_RANDR_POINTER)
-#undef KALMORA_RANDR_POINTER
+    KALMORA_LATE_TABLE(KALMORA_RANDR_FUNCTIONS)
 };
 
 // Usable only once openRandrLibrary said true.

@@ -1,8 +1,5 @@
 #include "render/sprite.h"
 
-#include <cstddef>
-#include <cstring>
-
 #include "SDL.h"
 #include "render/display.h"
 #include "render/picture_file.h"
@@ -54,26 +51,21 @@ int loadSprite(Sprite& sprite, const std::string& folder, const char* file) {
     return uploadPicture(sprite, file, preparePicture(folder, file, largestPicturePixels));
 }
 
-// The fields from texLeft to drawHeight are those of a SpriteDraw from
-// texLeft to height, in the same order.
-static_assert(offsetof(Sprite, drawHeight) - offsetof(Sprite, texLeft) ==
-                      offsetof(SpriteDraw, height) - offsetof(SpriteDraw, texLeft) &&
-                  offsetof(Sprite, textureId) - offsetof(Sprite, texLeft) ==
-                      offsetof(SpriteDraw, texture) - offsetof(SpriteDraw, texLeft) &&
-                  offsetof(Sprite, x) - offsetof(Sprite, texLeft) ==
-                      offsetof(SpriteDraw, x) - offsetof(SpriteDraw, texLeft) &&
-                  offsetof(Sprite, drawWidth) - offsetof(Sprite, texLeft) ==
-                      offsetof(SpriteDraw, width) - offsetof(SpriteDraw, texLeft),
-              "Sprite and SpriteDraw no longer share their layout");
-const size_t copiedBytes = offsetof(SpriteDraw, angle) - offsetof(SpriteDraw, texLeft);
-
 // Only recorded: the frame is painted, if at all, when the tick presents it.
 void drawSprite(const Sprite& sprite) {
     DisplayList& list = *describedList;
     if (sprite.textureId == 0 || list.count == displayListCapacity)
         return;
     SpriteDraw& draw = list.draws[list.count++];
-    std::memcpy(&draw.texLeft, &sprite.texLeft, copiedBytes);
+    draw.texLeft = sprite.texLeft;
+    draw.texRight = sprite.texRight;
+    draw.texTop = sprite.texTop;
+    draw.texBottom = sprite.texBottom;
+    draw.texture = sprite.textureId;
+    draw.x = sprite.x;
+    draw.y = sprite.y;
+    draw.width = sprite.drawWidth;
+    draw.height = sprite.drawHeight;
     draw.angle = sprite.angle;
     draw.style = static_cast<uint32_t>(list.styleCount - 1);
 }

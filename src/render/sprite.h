@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "render/picture_file.h"
 
@@ -101,14 +102,8 @@ inline void refreshTexCoords(Sprite& sprite) {
     sprite.texRight = sprite.frame.right / width;
     sprite.texTop = sprite.frame.top / height;
     sprite.texBottom = sprite.frame.bottom / height;
-    if (sprite.mirrorX == 1) {
-        const float swap = sprite.texLeft;
-        sprite.texLeft = sprite.texRight;
-        sprite.texRight = swap;
-    }
-    if (sprite.mirrorY == 1) {
-        const float swap = sprite.texTop;
-        sprite.texTop = sprite.texBottom;
-        sprite.texBottom = swap;
-    }
+    if (sprite.mirrorX == 1)
+        std::swap(sprite.texLeft, sprite.texRight);
+    if (sprite.mirrorY == 1)
+        std::swap(sprite.texTop, sprite.texBottom);
 }

@@ -1,29 +1,17 @@
 #include "sound/mixer_library.h"
 
-#include "support/late_library.h"
-
 const char* mixerLibraryName = "libSDL_mixer-1.2.so.0";
 
 namespace {
-MixerLibrary table = {};
-LateLibrary library = {"SDL_mixer", {}, {lateUntried}, {}};
-
-bool fillTable(void* object) {
-#define KALMORA_MIXER_FIND(name)                                                                   \
-    if (!findFunction(object, "Mix_" #name, table.name))                                           \
-        return false;
-    KALMORA_MIXER_FUNCTIONS(KALMORA_MIXER_FIND)
-#undef KALMORA_MIXER_FIND
-    return true;
-}
+LateTable<MixerLibrary> late = {{"SDL_mixer"}, {}};
 } // namespace
 
-const MixerLibrary& mixer = table;
+const MixerLibrary& mixer = late.functions;
 
 bool openMixerLibrary() {
-    return openLateLibrary(library, mixerLibraryName, fillTable);
+    return openLateTable(late, mixerLibraryName);
 }
 
 bool mixerLibraryOpen() {
-    return lateLibraryOpen(library);
+    return lateLibraryOpen(late.library);
 }

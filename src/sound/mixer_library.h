@@ -5,28 +5,27 @@
 #pragma once
 
 #include "SDL_mixer.h"
+#include "support/late_library.h"
 
 #define KALMORA_MIXER_FUNCTIONS(F)                                                                 \
-    F(OpenAudio)                                                                                   \
-    F(QuerySpec)                                                                                   \
-    F(AllocateChannels)                                                                            \
-    F(LoadWAV_RW)                                                                                  \
-    F(LoadMUS)                                                                                     \
-    F(FreeChunk)                                                                                   \
-    F(FreeMusic)                                                                                   \
-    F(PlayChannelTimed)                                                                            \
-    F(PlayMusic)                                                                                   \
-    F(Volume)                                                                                      \
-    F(VolumeMusic)                                                                                 \
-    F(HaltChannel)                                                                                 \
-    F(HaltMusic)                                                                                   \
-    F(Playing)                                                                                     \
-    F(GetChunk)
+    F(Mix_, OpenAudio)                                                                             \
+    F(Mix_, QuerySpec)                                                                             \
+    F(Mix_, AllocateChannels)                                                                      \
+    F(Mix_, LoadWAV_RW)                                                                            \
+    F(Mix_, LoadMUS)                                                                               \
+    F(Mix_, FreeChunk)                                                                             \
+    F(Mix_, FreeMusic)                                                                             \
+    F(Mix_, PlayChannelTimed)                                                                      \
+    F(Mix_, PlayMusic)                                                                             \
+    F(Mix_, Volume)                                                                                \
+    F(Mix_, VolumeMusic)                                                                           \
+    F(Mix_, HaltChannel)                                                                           \
+    F(Mix_, HaltMusic)                                                                             \
+    F(Mix_, Playing)                                                                               \
+    F(Mix_, GetChunk)
 
 struct MixerLibrary {
-#define KALMORA_MIXER_POINTER(name) decltype(&Mix_##name) name;
-    KALMORA_MIXER_FUNCTIONS(KALMORA_MIXER_POINTER)
-#undef KALMORA_MIXER_POINTER
+    KALMORA_LATE_TABLE(KALMORA_MIXER_FUNCTIONS)
 };
 
 // Usable only once openMixerLibrary or mixerLibraryOpen said true.

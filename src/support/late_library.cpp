@@ -2,8 +2,9 @@
 
 #include "SDL.h"
 
-bool openLateLibrary(LateLibrary& library, const char* soname, bool (*fill)(void* object)) {
-    std::call_once(library.opening, [&library, soname, fill] {
+bool openLateLibrary(LateLibrary& library, const char* soname,
+                     const std::function<bool(void* object)>& fill) {
+    std::call_once(library.opening, [&library, soname, &fill] {
         void* const object = SDL_LoadObject(soname);
         if (object != nullptr && fill(object)) {
             library.state.store(lateOpened);

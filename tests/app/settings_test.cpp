@@ -140,6 +140,12 @@ TEST_F(SettingsFile, ReadTakesEveryWholeValueBringsItIntoRangeAndLogsWhatItCould
         {"beyond 32 bits negative", "-99999999999\n-99999999999\n0\n", {0, 0, 0}, nullptr},
         {"25 digits, fullscreen", "5\n3\n1000000000000000000000000\n", {5, 3, 1}, nullptr},
         {"25 digits of zeros", "5\n3\n0000000000000000000000000\n", {5, 3, 0}, nullptr},
+        // 2 to the 64th and one more: counted in 64 bits without a cap, they
+        // would wrap round to 0 and 1, well inside every range.
+        {"20 digits that would wrap into range",
+         "18446744073709551616\n18446744073709551617\n18446744073709551616\n",
+         {139, 900, 1},
+         nullptr},
         {"trailing text after three values", "1\n2\n0\nmore\n", {1, 2, 0}, nullptr},
     };
     for (const Case& c : cases) {

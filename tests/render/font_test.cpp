@@ -34,6 +34,15 @@ void readFrom(BitmapFont& font, const std::string& text) {
     readFontDescription(font, in);
 }
 
+// The glyphs of abcRun with a 5-pixel space, 16 pixels high, the pen at (x, y).
+void readAbcAt(BitmapFont& font, float x, float y) {
+    readFrom(font, abcRun);
+    font.spaceWidth = 5;
+    font.drawHeight = 16;
+    font.x = x;
+    font.y = y;
+}
+
 TEST(ReadFontDescription, CharactersMayBeListedWithOrWithoutSpaces) {
     for (const char* text : {abcSpaced, abcRun}) {
         BitmapFont font{};
@@ -147,11 +156,7 @@ TEST(ReadFontDescription, AtMost255GlyphsAreTaken) {
 
 TEST(MeasureText, SumsScaledAdvancesAndTruncates) {
     BitmapFont font{};
-    readFrom(font, abcRun);
-    font.spaceWidth = 5;
-    font.x = 100;
-    font.y = 20;
-    font.drawHeight = 16;
+    readAbcAt(font, 100, 20);
     struct MeasureCase {
         const char* text;
         float scaleX, scaleY;
@@ -241,11 +246,7 @@ TEST_F(FontWindow, DrawTextPlacesOneQuadPerGlyphAndMovesThePen) {
 
 TEST(PointInTextBox, EdgesAreOutside) {
     BitmapFont font{};
-    readFrom(font, abcRun);
-    font.spaceWidth = 5;
-    font.x = 100;
-    font.y = 200;
-    font.drawHeight = 16;
+    readAbcAt(font, 100, 200);
     measureText(font, "AB C");
     struct PointCase {
         int x, y;

@@ -1,15 +1,20 @@
 // A library opened late through a table: filled once whichever thread asks
-// first, and the two ways it can be missing, each with SDL's error saying
-// which.
+// first, the two ways it can be missing, each with SDL's error saying which,
+// and a table declared from its list as the game's are.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SDL.h"
 #include "support/late_library.h"
+
+// Declared so that a table can name it; no library has it.
+extern "C" std::size_t strkalmora_absent(const char* text);
 
 namespace {
 struct Maths {
@@ -31,7 +36,7 @@ bool fillWithMissing(void* object) {
 }
 
 TEST(LateLibrary, FillsTheTableOnceForThreadsAskingTogether) {
-    LateLibrary library = {"libm", {}, {lateUntried}, {}};
+    LateLibrary library = {"libm"};
     fills = 0;
     EXPECT_FALSE(lateLibraryOpen(library));
     EXPECT_EQ(std::string(SDL_GetError()), "libm is not open yet");
@@ -62,7 +67,7 @@ TEST(LateLibrary, AMissingLibraryOrFunctionSaysWhichAndIsNotTriedAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        LateLibrary library = {"maths", {}, {lateUntried}, {}};
+        LateLibrary library = {"maths"};
         fills = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             SDL_ClearError();
@@ -76,5 +81,29 @@ TEST(LateLibrary, AMissingLibraryOrFunctionSaysWhichAndIsNotTriedAgain) {
         }
         EXPECT_EQ(fills.load(), c.fills);
     }
+}
+// C's string functions, listed as the game lists a library's.
+#define KALMORA_STRING_FUNCTIONS(F) F(str, len) F(str, cmp)
+struct Strings {
+    KALMORA_LATE_TABLE(KALMORA_STRING_FUNCTIONS)
+};
+#define KALMORA_ABSENT_FUNCTIONS(F) F(str, len) F(str, kalmora_absent)
+struct StringsWithAbsent {
+    KALMORA_LATE_TABLE(KALMORA_ABSENT_FUNCTIONS)
+};
+
+TEST(LateLibrary, ATableFromItsListFindsEachFunctionByItsPrefixedName) {
+    LateTable<Strings> strings = {{"libc"}, {}};
+    ASSERT_TRUE(openLateTable(strings, "libc.so.6")) << SDL_GetError();
+    EXPECT_EQ(strings.functions.len("four"), 4u);
+    EXPECT_LT(strings.functions.cmp("a", "b"), 0);
+    EXPECT_GT(strings.functions.cmp("b", "a"), 0);
+
+    LateTable<StringsWithAbsent> absent = {{"libc"}, {}};
+    SDL_ClearError();
+    EXPECT_FALSE(openLateTable(absent, "libc.so.6"));
+    EXPECT_NE(std::string(SDL_GetError()).find("strkalmora_absent"), std::string::npos)
+        << SDL_GetError();
+    EXPECT_FALSE(lateLibraryOpen(absent.library));
 }
 } // namespace
