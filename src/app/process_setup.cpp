@@ -69,3 +69,17 @@ std::string refusalOfAddressSpace() {
            std::to_string(space.rlim_cur >> 20) + " MB, and the game needs " +
            std::to_string(needed >> 20) + " MB";
 }
+
+std::string refusalOfFileLimit() {
+    // Measured on both SDL 1.2 libraries: the standard three, the log, the
+    // X server's connection, the OpenGL driver's and the sound device's,
+    // and the picture or settings file opened last; one fewer and Back
+    // cannot save.
+    const rlim_t needed = 10;
+    struct rlimit files = {};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
+        files.rlim_cur >= needed)
+        return "";
+    return "Too few open files allowed: the limit is " + std::to_string(files.rlim_cur) +
+           " (ulimit -n), and the game needs " + std::to_string(needed);
+}
