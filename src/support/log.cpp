@@ -60,15 +60,14 @@ void writeToTerminal(const char* bytes, std::size_t size) {
     }
 }
 
-void sendLinesToTerminal(const std::string& why) {
+void sendLinesToTerminal(const std::string& notice) {
     const int fd = logFile;
     logFile = -1;
     if (fd >= 0)
         close(fd);
     atLineStart = 1;
-    const std::string notice = "The log is not kept (" + logPath + ": " + why +
-                               "): what it would hold is written here\n";
     writeToTerminal(notice.data(), notice.size());
+    writeToTerminal("\n", 1);
 }
 
 ssize_t writePiece(void*, const char* bytes, std::size_t size) {
@@ -79,7 +78,9 @@ ssize_t writePiece(void*, const char* bytes, std::size_t size) {
             atLineStart = bytes[size - 1] == '\n' ? 1 : 0;
             return static_cast<ssize_t>(size);
         }
-        sendLinesToTerminal(std::strerror(errno));
+        const int failure = errno;
+        sendLinesToTerminal("The log cannot take more (" + logPath + ": " + std::strerror(failure) +
+                            "): the rest is written here");
     }
     writeToTerminal(bytes, size);
     return static_cast<ssize_t>(size);
@@ -127,7 +128,8 @@ void openLog() {
     logPath = logDir + "log.txt";
     const std::string failure = openLogFile();
     if (!failure.empty())
-        sendLinesToTerminal(failure);
+        sendLinesToTerminal("The log is not kept (" + logPath + ": " + failure +
+                            "): what it would hold is written here");
     pieces = fopencookie(nullptr, "w", {nullptr, writePiece, nullptr, nullptr});
     if (pieces == nullptr)
         return;
