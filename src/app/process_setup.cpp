@@ -71,11 +71,11 @@ std::string refusalOfAddressSpace() {
 }
 
 std::string refusalOfFileLimit() {
-    // Measured on both SDL 1.2 libraries: the standard three, the log, the
-    // X server's connection, the OpenGL driver's and the sound device's,
-    // and the picture or settings file opened last; one fewer and Back
-    // cannot save.
-    const rlim_t needed = 10;
+    // Measured: a run holds 9 descriptors without a sound server (the
+    // standard three, the log, two sockets for the display, the sound device, the
+    // two tracks), 13 with PulseAudio under classic SDL 1.2 and 18 under
+    // sdl12-compat, and reading a picture or saving opt.dat takes one more.
+    const rlim_t needed = 19;
     struct rlimit files = {};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
         files.rlim_cur >= needed)

@@ -25,7 +25,7 @@ std::string refusalOfFolder(const std::string& folder, std::size_t longestName);
 std::string refusalOfAddressSpace();
 
 // Why the process may not open enough files at once ("" when it may): below
-// what a run takes, its descriptors held and one more file to read a picture
+// what a run holds with a sound server, and one more file to read a picture
 // or write opt.dat, a picture fails or Back cannot save. Read after
 // prepareProcess has raised the soft limit to the hard one.
 std::string refusalOfFileLimit();

@@ -104,8 +104,8 @@ TEST(StarvedProcess, ALimitOnOpenFilesTooLowIsRefusedNamingIt) {
         rlim_t hard;
         bool refused;
     };
-    for (const Row& row : {Row{5, 5, true}, Row{9, 9, true}, Row{8, 10, false}, Row{10, 10, false},
-                           Row{1024, 1024, false}}) {
+    for (const Row& row : {Row{5, 5, true}, Row{18, 18, true}, Row{8, 19, false},
+                           Row{19, 19, false}, Row{1024, 1024, false}}) {
         EXPECT_TRUE(holdsInChild([&row] {
             const rlimit files = {row.soft, row.hard};
             if (setrlimit(RLIMIT_NOFILE, &files) != 0)
