@@ -1182,11 +1182,23 @@ def no_audio(suite):
 
 
 class SilentServer:
-    """A sound server that takes every connection and never answers."""
+    """A server that takes every connection and never answers: a sound
+    server on a socket at path, or with path None an X server on the first
+    free display on the loopback (self.display)."""
 
     def __init__(self, path):
-        self.socket = socket.socket(socket.AF_UNIX)
-        self.socket.bind(path)
+        if path is not None:
+            self.socket = socket.socket(socket.AF_UNIX)
+            self.socket.bind(path)
+        else:
+            self.socket = socket.socket()
+            for number in range(60, 200):
+                try:
+                    self.socket.bind(("127.0.0.1", 6000 + number))
+                    break
+                except OSError:
+                    continue
+            self.display = "127.0.0.1:%d" % number
         self.socket.listen(16)
         self.held = []
         threading.Thread(target=self.take, daemon=True).start()
@@ -1208,6 +1220,27 @@ STUCK_SOUND = [
     ("disk-into-unread-pipe", {"SDL_AUDIODRIVER": "disk"}, signal.SIGHUP),
     ("pulse-closed", {"SDL_AUDIODRIVER": "pulse"}, None),
 ]
+
+
+# However the game is blocked, a stop signal ends it within this long.
+STOP_BOUND = 1.0
+
+
+def stopped_within_bound(game, *numbers):
+    """Sends the signals one after another and waits for the game to end;
+    returns its status, having checked it ended within STOP_BOUND of the
+    last one."""
+    for number in numbers:
+        game.process.send_signal(number)
+    sent = time.monotonic()
+    try:
+        status = game.process.wait(STOP_BOUND)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not end the game within %.1f s" %
+                      ("+".join(signal.Signals(n).name for n in numbers), STOP_BOUND))
+    expect(time.monotonic() - sent <= STOP_BOUND, "the game took longer than its bound to end")
+    game.output.close()
+    return status
 
 
 def end_game(game, number):
@@ -1485,33 +1518,72 @@ def stopped_by(number):
                                                         "\n".join(log)))
             with open(os.path.join(game.folder, "opt.dat")) as saved:
                 expect(saved.read() == settings, "opt.dat changed on the %s" % where)
+
+        # An X server stopped mid-game holds the game in its next request;
+        # the signal ends it all the same, and the log's last line says so.
+        game = suite.start("x-stopped", settings=settings)
+        reach_game(suite, game)
+        game.wait_loaded()
+        suite.x.process.send_signal(signal.SIGSTOP)
+        try:
+            status = stopped_within_bound(game, number)
+        finally:
+            suite.x.process.send_signal(signal.SIGCONT)
+        log = game.log()
+        expect(status == 0, "the X server stopped: exit status %d" % status)
+        expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
+               log[-1].startswith("Stop forced ") and "waiting on the X server" in log[-1],
+               "the log with the X server stopped:\n%s" % "\n".join(log))
+        with open(os.path.join(game.folder, "opt.dat")) as saved:
+            expect(saved.read() == settings, "opt.dat changed with the X server stopped")
     scenario.__name__ = "signal_" + signal.Signals(number).name[3:].lower()
     return scenario
 
 
+# Sessions the game gets no window in, and the words the advice must hold;
+# only where there is no session at all is the player sent to a desktop one.
+# OWN_DISPLAY stands for the suite's X server: a desktop session where a
+# video driver was asked for that shows no window there.
+OWN_DISPLAY = "the suite's display"
+NO_DISPLAY = [
+    ("no session", {}, ["Start Kalmora from a graphical desktop session"]),
+    ("an X server out of reach", {"DISPLAY": ":4711"}, ["DISPLAY=:4711"]),
+    ("Wayland without XWayland", {"WAYLAND_DISPLAY": "wayland-4711"},
+     ["XWayland", "sdl12-compat runs on Wayland natively"]),
+    ("SDL's dummy driver asked for", {"DISPLAY": OWN_DISPLAY, "SDL_VIDEODRIVER": "dummy"},
+     ["dummy video driver cannot show it", "Unset SDL_VIDEODRIVER=dummy"]),
+    ("the Wayland driver asked for", {"DISPLAY": OWN_DISPLAY, "SDL_VIDEODRIVER": "wayland"},
+     ["Unset SDL_VIDEODRIVER=wayland", "classic SDL 1.2 runs through XWayland",
+      "sdl12-compat runs natively"]),
+]
+
+
 def no_display(suite):
-    """Without a display, with one that cannot be reached, or with one
-    without OpenGL, the game says why on the terminal and in its log and
-    ends with status 1."""
+    """Without a display, with one that cannot be reached, in a Wayland
+    session without XWayland, with a video driver asked for that shows no
+    window, or with a display without OpenGL, the game says why and what to
+    do on the terminal and in its log and ends with status 1."""
     folder = os.path.join(suite.folder, "no-display")
     os.makedirs(folder)
     executable = os.path.join(folder, "kalmora")
     shutil.copy2(suite.game, executable)
     os.symlink(suite.media.folder, os.path.join(folder, "media"))
-    for display in (None, ":4711"):
+    for name, changes, words in NO_DISPLAY:
         env = dict(suite.x.env, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
         env.pop("DISPLAY")
-        if display:
-            env["DISPLAY"] = display
+        for variable, value in changes.items():
+            env[variable] = suite.x.env["DISPLAY"] if value == OWN_DISPLAY else value
         done = run([executable], env, check=False)
-        expect(done.returncode == 1, "DISPLAY=%s: exit status %d" % (display, done.returncode))
-        said = [line for line in done.stderr.splitlines() if line.startswith("kalmora: No display:")]
-        expect(len(said) == 1, "DISPLAY=%s: the terminal shows %r" % (display, done.stderr))
+        expect(done.returncode == 1, "%s: exit status %d" % (name, done.returncode))
+        said = [line for line in done.stderr.splitlines() if line.startswith("kalmora: No display")]
+        expect(len(said) == 1 and all(word in said[0] for word in words) and
+               ("desktop session" in said[0]) == (name == "no session"),
+               "%s: the terminal shows %r" % (name, done.stderr))
         with open(os.path.join(folder, "log.txt")) as log:
             lines = log.read().splitlines()
         expect(len(lines) == 2 and lines[0].startswith("Unable to set video 800 600 ") and
-               "kalmora: " + lines[1] == said[0], "DISPLAY=%s: the log holds %r" % (display, lines))
+               "kalmora: " + lines[1] == said[0], "%s: the log holds %r" % (name, lines))
         expect(not os.path.exists(os.path.join(folder, "audio.raw")), "sound was played")
 
     # A display without OpenGL: the remedy is not another session.
@@ -1619,6 +1691,31 @@ def stopped_during_start_up(suite):
                    (signal.Signals(number).name, moment, status))
             with open(os.path.join(game.folder, "opt.dat")) as saved:
                 expect(saved.read() == settings, "opt.dat changed by %s" % name)
+
+    # A display whose socket takes the connection and never answers holds
+    # the game inside its first X request; a stop signal still ends it
+    # within its bound, and a second one at once.
+    silent = SilentServer(None)
+    try:
+        for numbers, forced in (((signal.SIGTERM,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGINT,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGHUP,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGTERM, signal.SIGINT),
+                                 "Stop forced by a second stop signal")):
+            name = "silent-display-" + "-".join(signal.Signals(n).name for n in numbers)
+            accepted = len(silent.held)
+            game = suite.start(name, settings=settings, wait=False,
+                               extra_env={"DISPLAY": silent.display})
+            wait_for("the game's connection", lambda: len(silent.held) > accepted)
+            status = stopped_within_bound(game, *numbers)
+            expect(status == 0, "%s: exit status %d" % (name, status))
+            log = game.log()
+            expect(log and log[-1].startswith(forced + ", while waiting on the X server to "),
+                   "%s: the log:\n%s" % (name, "\n".join(log)))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "opt.dat changed by %s" % name)
+    finally:
+        silent.socket.close()
 
 
 def window_gone(suite):
