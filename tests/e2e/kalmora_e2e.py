@@ -1321,13 +1321,16 @@ def frozen_sound(suite):
         server.wait()
 
 
+def as_nobody():
+    """Root may write anywhere and is held to no process limit, so root runs
+    the game as a user that has no process and owns no file."""
+    return ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"] \
+        if os.geteuid() == 0 else []
+
+
 def no_threads_prefix():
-    """Runs the game where no thread can be made. Root is not held to a
-    process limit, so root runs it as a user that has no process."""
-    prefix = ["prlimit", "--nproc=1"]
-    if os.geteuid() == 0:
-        prefix += ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"]
-    return prefix
+    """Runs the game where no thread can be made."""
+    return ["prlimit", "--nproc=1"] + as_nobody()
 
 
 def built_with_address_sanitizer(game):
@@ -1341,9 +1344,52 @@ STARVED = [
     ("closed-descriptors", dict(prefix=["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-']), None),
     ("no-threads", dict(prefix=no_threads_prefix()), None),
     ("eight-descriptors", dict(prefix=["prlimit", "--nofile=8:1024"]), None),
+    ("19-descriptors", dict(prefix=["prlimit", "--nofile=19:19"]), None),
+    ("18-descriptors", dict(prefix=["prlimit", "--nofile=18:18"]), "Too few open files allowed"),
     ("300-MB", dict(prefix=["prlimit", "--as=%d" % (300 << 20)]), "Not enough memory"),
     ("256-MB", dict(prefix=["prlimit", "--as=%d" % (256 << 20)]), "Not enough memory"),
     ("depth-30", dict(depth=30), "colour depth"),
+]
+
+
+def read_only_without_home(suite, folder):
+    """A game folder the player may not write to, and no HOME nor XDG
+    folders to keep the settings and log in instead."""
+    shutil.copy2(suite.game, os.path.join(folder, "kalmora"))
+    os.symlink(suite.media.folder, os.path.join(folder, "media"))
+    open(os.path.join(folder, "output.txt"), "w").close()
+    os.chmod(os.path.join(folder, "output.txt"), 0o666)
+    os.chmod(folder, 0o555)
+    return dict(prefix=as_nobody(), audio_driver="dummy",
+                extra_env={"HOME": None, "XDG_CONFIG_HOME": None, "XDG_STATE_HOME": None})
+
+
+def disk_full(suite, folder):
+    """The game folder on a disk already full when the game starts: a small
+    file system of its own, in a mount namespace of its own."""
+    if run(["unshare", "-rm", "true"], suite.x.env, check=False).returncode != 0:
+        return None
+    os.makedirs(os.path.join(folder, "full"))
+    size = os.path.getsize(suite.game) // 1024 + 64
+    script = ('mount -t tmpfs -o size=%dk tmpfs "$0/full" && cp "$0/kalmora" "$0/full/" && '
+              'ln -s "$1" "$0/full/media" && { cat /dev/zero > "$0/full/fill" 2>/dev/null; '
+              'exec "$0/full/kalmora"; }') % size
+    return dict(audio_driver="dummy",
+                prefix=["unshare", "-rm", "sh", "-c", script, folder, suite.media.folder])
+
+
+# Where the player's files cannot be kept, the game plays and the terminal
+# tells what it cannot keep, once, and then what the log would hold, the
+# save that failed at Back among it. Each row: how the folder is made, and
+# the lines told for the folder the game ran in.
+UNKEPT = [
+    ("read-only-without-home", read_only_without_home,
+     lambda folder: ["The log is not kept (%slog.txt: Permission denied): what it would hold is "
+                     "written here" % folder, "Settings will not be kept: %s: Permission denied" %
+                     folder]),
+    ("disk-full", disk_full,
+     lambda folder: ["The log cannot take more (%slog.txt: No space left on device): the rest "
+                     "is written here" % folder]),
 ]
 
 
@@ -1399,6 +1445,30 @@ def starved(suite):
         finally:
             if x:
                 x.stop()
+
+    for name, prepare, told in UNKEPT:
+        folder = os.path.join(suite.folder, name)
+        os.makedirs(folder)
+        how = prepare(suite, folder)
+        if how is None:
+            print("%s: not run, no mount namespace can be made here" % name)
+            continue
+        game = suite.start(name, **how)
+        open_options(suite, game)
+        game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
+        game.click(*BACK_BUTTON)
+        suite.see("the menu after Back", Screen.on_menu)
+        expect(game.close() == 0, "%s: the game exited with a failure status" % name)
+        with open(os.path.join(folder, "output.txt")) as output:
+            terminal = output.read().splitlines()
+        lines = [line[len("kalmora: "):] for line in terminal if line.startswith("kalmora: ")]
+        where = os.path.join(folder, "full" if name == "disk-full" else "", "")
+        for line in told(where):
+            expect(lines.count(line) == 1, "%s: the terminal does not say %r once:\n%s" %
+                   (name, line, "\n".join(terminal)))
+        expect(all("Texture %s loading ok" % picture in lines for picture in PICTURES) and
+               any(line.startswith("Settings not saved: ") for line in lines),
+               "%s: the log's lines are not on the terminal:\n%s" % (name, "\n".join(terminal)))
 
     # Files in a folder this deep would pass PATH_MAX.
     folder = suite.folder
