@@ -1571,7 +1571,8 @@ SIGNAL_SCREENS = [("menu", lambda suite, game: suite.see("the menu", Screen.on_m
 
 def stopped_by(number):
     """The signal ends the game on every screen with status 0, its log
-    complete and opt.dat as it was last saved."""
+    complete and opt.dat as it was last saved; with the X server stopped
+    too, within its bound."""
     def scenario(suite):
         settings = "0\n0\n0\n"
         for where, reach in SIGNAL_SCREENS:
@@ -1740,8 +1741,9 @@ def hostile_files(suite):
 
 def stopped_during_start_up(suite):
     """SIGTERM, SIGINT and SIGHUP end the game with status 0 while it is
-    still starting: once its log is open, and once its window is up and the
-    pictures are loading. opt.dat stays as it was."""
+    still starting: once its log is open, once its window is up and the
+    pictures are loading, and while a display that never answers holds it.
+    opt.dat stays as it was."""
     settings = "3\n7\n0\n"
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         for moment, line in (("the log opened", None), ("the window up", "Video initialize OK")):
