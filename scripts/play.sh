@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 
-if [ -z "${DISPLAY:-}" ]; then
+# The game itself says what to do in a Wayland session without XWayland.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "kalmora: no display (DISPLAY is not set); start it from a graphical desktop session." >&2
     exit 1
 fi

@@ -1,7 +1,6 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "app/process_setup.h"
 #include "app/screens.h"
 #include "app/settings.h"
+#include "app/stop_request.h"
 #include "app/tick_schedule.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
@@ -30,29 +30,6 @@
 #include "support/paths.h"
 
 namespace {
-// SDL would turn SIGTERM and SIGINT into a quit event, which some screens
-// drop as they drop a click on the window's close button; a signal ends the
-// game on any screen, and during start-up too.
-void requestStop(int) {
-    stopSignalled = 1;
-}
-
-// Installed before SDL starts: SDL leaves alone a signal that already has a
-// handler.
-void catchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-    // Past a file size limit a write fails, which the writers report,
-    // instead of the signal ending the game. So does a write to the X
-    // server's socket once the server is gone: Xlib then calls the handler
-    // of a lost connection (render/display.cpp).
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
 // Closing the sound device at exit waits no longer than this.
 const unsigned audioClosingMs = 300;
 
@@ -92,11 +69,14 @@ bool startUp(const char* programPath) {
     openLog();
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
-    for (const std::string& reason : {refusalOfAddressSpace(), refusalOfScreenDepth()}) {
+    markWaiting("the X server to tell the screen's colour depth");
+    const std::string refusals[] = {refusalOfAddressSpace(), refusalOfFileLimit(),
+                                    refusalOfScreenDepth()};
+    markWaiting(nullptr);
+    for (const std::string& reason : refusals) {
         if (reason.empty())
             continue;
-        logStream << reason << "\n";
-        std::fprintf(stderr, "kalmora: %s\n", reason.c_str());
+        logAndTell(reason);
         return false;
     }
     readSettings();
@@ -107,7 +87,10 @@ bool startUp(const char* programPath) {
     // The menu's pictures are read only once the display is up: read while
     // the OpenGL driver loads, they slowed its loading by more than they
     // took. They are read while OpenGL prepares to draw instead.
-    if (!initDisplay(windowCaption, fullscreenSetting))
+    markWaiting("the X server to open the window");
+    const bool displayed = initDisplay(windowCaption, fullscreenSetting);
+    markWaiting(nullptr);
+    if (!displayed)
         return false;
     takePointerPlace();
     startReadingPictures();
@@ -139,12 +122,19 @@ void runTick() {
     // frame, and the loading of the remaining assets waits with it: the
     // time goes to catching up, so game time keeps the clock's pace.
     if (presentDue(nextTick, presentPace)) {
+        markWaiting("the X server to take a frame");
         presentFrame();
+        markWaiting(nullptr);
         loadNextAsset();
     }
-    if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1)) {
-        loadAllAssets();
-        takePointerPlace();
+    if (checkFocusRegained() == 1) {
+        markWaiting("the X server to rebuild the window");
+        const bool rebuilt = resetVideoMode(windowCaption, 1);
+        markWaiting(nullptr);
+        if (rebuilt) {
+            loadAllAssets();
+            takePointerPlace();
+        }
     }
 }
 
@@ -158,13 +148,16 @@ void runMainLoop() {
 bool shutDown() {
     // A sound server that stopped answering holds the device's close for
     // as long as it likes; the game ends without it.
+    markWaiting("the sound device to close");
     if (!closeAudio(audioClosingMs))
         return false;
     // sdl12-compat would ask the server to destroy a window that another
     // program destroyed already, and Xlib answers the refusal by ending the
     // process with status 1. The sound is shut; exit takes the rest.
+    markWaiting("the X server to close the window");
     if (!windowDestroyed)
         SDL_Quit();
+    markWaiting(nullptr);
     return true;
 }
 

@@ -69,3 +69,17 @@ std::string refusalOfAddressSpace() {
            std::to_string(space.rlim_cur >> 20) + " MB, and the game needs " +
            std::to_string(needed >> 20) + " MB";
 }
+
+std::string refusalOfFileLimit() {
+    // Measured: a run holds 9 descriptors without a sound server (the
+    // standard three, the log, two sockets for the display, the sound device, the
+    // two tracks), 13 with PulseAudio under classic SDL 1.2 and 18 under
+    // sdl12-compat, and reading a picture or saving opt.dat takes one more.
+    const rlim_t needed = 19;
+    struct rlimit files = {};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY ||
+        files.rlim_cur >= needed)
+        return "";
+    return "Too few open files allowed: the limit is " + std::to_string(files.rlim_cur) +
+           " (ulimit -n), and the game needs " + std::to_string(needed);
+}

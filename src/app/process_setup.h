@@ -23,3 +23,9 @@ std::string refusalOfFolder(const std::string& folder, std::size_t longestName);
 // not): below what the OpenGL driver and the pictures take, the driver
 // crashes or the pictures fail to load one by one.
 std::string refusalOfAddressSpace();
+
+// Why the process may not open enough files at once ("" when it may): below
+// what a run holds with a sound server, and one more file to read a picture
+// or write opt.dat, a picture fails or Back cannot save. Read after
+// prepareProcess has raised the soft limit to the hard one.
+std::string refusalOfFileLimit();

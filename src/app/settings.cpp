@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "app/stop_request.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "support/regular_file.h"
@@ -237,13 +238,11 @@ void warnIfSettingsCannotBeKept() {
             return;
         failed = folder;
     }
-    const std::string message =
-        "Settings will not be kept: " + failed + ": " + std::strerror(errno);
-    logStream << message << "\n";
-    std::fprintf(stderr, "kalmora: %s\n", message.c_str());
+    logAndTell("Settings will not be kept: " + failed + ": " + std::strerror(errno));
 }
 
-void writeSettings() {
+namespace {
+void writeSettingsFile() {
     const std::string text = settingsText("\n");
     // The new file takes the old one's permission bits. One its owner may
     // not write to was made read-only on purpose and is left as it is.
@@ -270,4 +269,12 @@ void writeSettings() {
         unlink(temporary.c_str());
         logNotSaved(settingsPath, std::strerror(renameErrno));
     }
+}
+} // namespace
+
+void writeSettings() {
+    // A stop forced meanwhile waits for the rename.
+    markSaving(true);
+    writeSettingsFile();
+    markSaving(false);
 }

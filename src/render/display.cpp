@@ -11,6 +11,7 @@
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
 #include "render/gl.h"
+#include "render/no_display.h"
 #include "support/layout.h"
 #include "support/log.h"
 
@@ -146,17 +147,13 @@ void setGlState() {
 }
 
 // Said in the log and on the terminal: without a window the game cannot be
-// played, and the player needs to know why it did not appear. A display
-// that is there but offers no OpenGL (an X server without GLX) needs a
-// different remedy than a missing desktop session.
+// played, and the player needs to know why it did not appear and what to do.
 void reportNoDisplay(const std::string& error) {
-    const bool noOpenGl =
-        error.find("GLX") != std::string::npos || error.find("OpenGL") != std::string::npos;
-    const std::string message =
-        noOpenGl ? "OpenGL is not available on this display: " + error
-                 : "No display: " + error + ". Start Kalmora from a graphical desktop session.";
-    logStream << message << "\n";
-    std::fprintf(stderr, "kalmora: %s\n", message.c_str());
+    char started[32] = "";
+    if (SDL_VideoDriverName(started, sizeof started) == nullptr)
+        started[0] = '\0';
+    logAndTell(noDisplayMessage(error, started, std::getenv("SDL_VIDEODRIVER"),
+                                std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
 }
 
 // Xlib ends the process when the connection to the X server breaks, in

@@ -1182,11 +1182,23 @@ def no_audio(suite):
 
 
 class SilentServer:
-    """A sound server that takes every connection and never answers."""
+    """A server that takes every connection and never answers: a sound
+    server on a socket at path, or with path None an X server on the first
+    free display on the loopback (self.display)."""
 
     def __init__(self, path):
-        self.socket = socket.socket(socket.AF_UNIX)
-        self.socket.bind(path)
+        if path is not None:
+            self.socket = socket.socket(socket.AF_UNIX)
+            self.socket.bind(path)
+        else:
+            self.socket = socket.socket()
+            for number in range(60, 200):
+                try:
+                    self.socket.bind(("127.0.0.1", 6000 + number))
+                    break
+                except OSError:
+                    continue
+            self.display = "127.0.0.1:%d" % number
         self.socket.listen(16)
         self.held = []
         threading.Thread(target=self.take, daemon=True).start()
@@ -1208,6 +1220,27 @@ STUCK_SOUND = [
     ("disk-into-unread-pipe", {"SDL_AUDIODRIVER": "disk"}, signal.SIGHUP),
     ("pulse-closed", {"SDL_AUDIODRIVER": "pulse"}, None),
 ]
+
+
+# However the game is blocked, a stop signal ends it within this long.
+STOP_BOUND = 1.0
+
+
+def stopped_within_bound(game, *numbers):
+    """Sends the signals one after another and waits for the game to end;
+    returns its status, having checked it ended within STOP_BOUND of the
+    last one."""
+    for number in numbers:
+        game.process.send_signal(number)
+    sent = time.monotonic()
+    try:
+        status = game.process.wait(STOP_BOUND)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not end the game within %.1f s" %
+                      ("+".join(signal.Signals(n).name for n in numbers), STOP_BOUND))
+    expect(time.monotonic() - sent <= STOP_BOUND, "the game took longer than its bound to end")
+    game.output.close()
+    return status
 
 
 def end_game(game, number):
@@ -1288,13 +1321,16 @@ def frozen_sound(suite):
         server.wait()
 
 
+def as_nobody():
+    """Root may write anywhere and is held to no process limit, so root runs
+    the game as a user that has no process and owns no file."""
+    return ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"] \
+        if os.geteuid() == 0 else []
+
+
 def no_threads_prefix():
-    """Runs the game where no thread can be made. Root is not held to a
-    process limit, so root runs it as a user that has no process."""
-    prefix = ["prlimit", "--nproc=1"]
-    if os.geteuid() == 0:
-        prefix += ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"]
-    return prefix
+    """Runs the game where no thread can be made."""
+    return ["prlimit", "--nproc=1"] + as_nobody()
 
 
 def built_with_address_sanitizer(game):
@@ -1308,9 +1344,52 @@ STARVED = [
     ("closed-descriptors", dict(prefix=["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-']), None),
     ("no-threads", dict(prefix=no_threads_prefix()), None),
     ("eight-descriptors", dict(prefix=["prlimit", "--nofile=8:1024"]), None),
+    ("19-descriptors", dict(prefix=["prlimit", "--nofile=19:19"]), None),
+    ("18-descriptors", dict(prefix=["prlimit", "--nofile=18:18"]), "Too few open files allowed"),
     ("300-MB", dict(prefix=["prlimit", "--as=%d" % (300 << 20)]), "Not enough memory"),
     ("256-MB", dict(prefix=["prlimit", "--as=%d" % (256 << 20)]), "Not enough memory"),
     ("depth-30", dict(depth=30), "colour depth"),
+]
+
+
+def read_only_without_home(suite, folder):
+    """A game folder the player may not write to, and no HOME nor XDG
+    folders to keep the settings and log in instead."""
+    shutil.copy2(suite.game, os.path.join(folder, "kalmora"))
+    os.symlink(suite.media.folder, os.path.join(folder, "media"))
+    open(os.path.join(folder, "output.txt"), "w").close()
+    os.chmod(os.path.join(folder, "output.txt"), 0o666)
+    os.chmod(folder, 0o555)
+    return dict(prefix=as_nobody(), audio_driver="dummy",
+                extra_env={"HOME": None, "XDG_CONFIG_HOME": None, "XDG_STATE_HOME": None})
+
+
+def disk_full(suite, folder):
+    """The game folder on a disk already full when the game starts: a small
+    file system of its own, in a mount namespace of its own."""
+    if run(["unshare", "-rm", "true"], suite.x.env, check=False).returncode != 0:
+        return None
+    os.makedirs(os.path.join(folder, "full"))
+    size = os.path.getsize(suite.game) // 1024 + 64
+    script = ('mount -t tmpfs -o size=%dk tmpfs "$0/full" && cp "$0/kalmora" "$0/full/" && '
+              'ln -s "$1" "$0/full/media" && { cat /dev/zero > "$0/full/fill" 2>/dev/null; '
+              'exec "$0/full/kalmora"; }') % size
+    return dict(audio_driver="dummy",
+                prefix=["unshare", "-rm", "sh", "-c", script, folder, suite.media.folder])
+
+
+# Where the player's files cannot be kept, the game plays and the terminal
+# tells what it cannot keep, once, and then what the log would hold, the
+# save that failed at Back among it. Each row: how the folder is made, and
+# the lines told for the folder the game ran in.
+UNKEPT = [
+    ("read-only-without-home", read_only_without_home,
+     lambda folder: ["The log is not kept (%slog.txt: Permission denied): what it would hold is "
+                     "written here" % folder, "Settings will not be kept: %s: Permission denied" %
+                     folder]),
+    ("disk-full", disk_full,
+     lambda folder: ["The log cannot take more (%slog.txt: No space left on device): the rest "
+                     "is written here" % folder]),
 ]
 
 
@@ -1366,6 +1445,30 @@ def starved(suite):
         finally:
             if x:
                 x.stop()
+
+    for name, prepare, told in UNKEPT:
+        folder = os.path.join(suite.folder, name)
+        os.makedirs(folder)
+        how = prepare(suite, folder)
+        if how is None:
+            print("%s: not run, no mount namespace can be made here" % name)
+            continue
+        game = suite.start(name, **how)
+        open_options(suite, game)
+        game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
+        game.click(*BACK_BUTTON)
+        suite.see("the menu after Back", Screen.on_menu)
+        expect(game.close() == 0, "%s: the game exited with a failure status" % name)
+        with open(os.path.join(folder, "output.txt")) as output:
+            terminal = output.read().splitlines()
+        lines = [line[len("kalmora: "):] for line in terminal if line.startswith("kalmora: ")]
+        where = os.path.join(folder, "full" if name == "disk-full" else "", "")
+        for line in told(where):
+            expect(lines.count(line) == 1, "%s: the terminal does not say %r once:\n%s" %
+                   (name, line, "\n".join(terminal)))
+        expect(all("Texture %s loading ok" % picture in lines for picture in PICTURES) and
+               any(line.startswith("Settings not saved: ") for line in lines),
+               "%s: the log's lines are not on the terminal:\n%s" % (name, "\n".join(terminal)))
 
     # Files in a folder this deep would pass PATH_MAX.
     folder = suite.folder
@@ -1468,7 +1571,8 @@ SIGNAL_SCREENS = [("menu", lambda suite, game: suite.see("the menu", Screen.on_m
 
 def stopped_by(number):
     """The signal ends the game on every screen with status 0, its log
-    complete and opt.dat as it was last saved."""
+    complete and opt.dat as it was last saved; with the X server stopped
+    too, within its bound."""
     def scenario(suite):
         settings = "0\n0\n0\n"
         for where, reach in SIGNAL_SCREENS:
@@ -1485,33 +1589,72 @@ def stopped_by(number):
                                                         "\n".join(log)))
             with open(os.path.join(game.folder, "opt.dat")) as saved:
                 expect(saved.read() == settings, "opt.dat changed on the %s" % where)
+
+        # An X server stopped mid-game holds the game in its next request;
+        # the signal ends it all the same, and the log's last line says so.
+        game = suite.start("x-stopped", settings=settings)
+        reach_game(suite, game)
+        game.wait_loaded()
+        suite.x.process.send_signal(signal.SIGSTOP)
+        try:
+            status = stopped_within_bound(game, number)
+        finally:
+            suite.x.process.send_signal(signal.SIGCONT)
+        log = game.log()
+        expect(status == 0, "the X server stopped: exit status %d" % status)
+        expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
+               log[-1].startswith("Stop forced ") and "waiting on the X server" in log[-1],
+               "the log with the X server stopped:\n%s" % "\n".join(log))
+        with open(os.path.join(game.folder, "opt.dat")) as saved:
+            expect(saved.read() == settings, "opt.dat changed with the X server stopped")
     scenario.__name__ = "signal_" + signal.Signals(number).name[3:].lower()
     return scenario
 
 
+# Sessions the game gets no window in, and the words the advice must hold;
+# only where there is no session at all is the player sent to a desktop one.
+# OWN_DISPLAY stands for the suite's X server: a desktop session where a
+# video driver was asked for that shows no window there.
+OWN_DISPLAY = "the suite's display"
+NO_DISPLAY = [
+    ("no session", {}, ["Start Kalmora from a graphical desktop session"]),
+    ("an X server out of reach", {"DISPLAY": ":4711"}, ["DISPLAY=:4711"]),
+    ("Wayland without XWayland", {"WAYLAND_DISPLAY": "wayland-4711"},
+     ["XWayland", "sdl12-compat runs on Wayland natively"]),
+    ("SDL's dummy driver asked for", {"DISPLAY": OWN_DISPLAY, "SDL_VIDEODRIVER": "dummy"},
+     ["dummy video driver cannot show it", "Unset SDL_VIDEODRIVER=dummy"]),
+    ("the Wayland driver asked for", {"DISPLAY": OWN_DISPLAY, "SDL_VIDEODRIVER": "wayland"},
+     ["Unset SDL_VIDEODRIVER=wayland", "classic SDL 1.2 runs through XWayland",
+      "sdl12-compat runs natively"]),
+]
+
+
 def no_display(suite):
-    """Without a display, with one that cannot be reached, or with one
-    without OpenGL, the game says why on the terminal and in its log and
-    ends with status 1."""
+    """Without a display, with one that cannot be reached, in a Wayland
+    session without XWayland, with a video driver asked for that shows no
+    window, or with a display without OpenGL, the game says why and what to
+    do on the terminal and in its log and ends with status 1."""
     folder = os.path.join(suite.folder, "no-display")
     os.makedirs(folder)
     executable = os.path.join(folder, "kalmora")
     shutil.copy2(suite.game, executable)
     os.symlink(suite.media.folder, os.path.join(folder, "media"))
-    for display in (None, ":4711"):
+    for name, changes, words in NO_DISPLAY:
         env = dict(suite.x.env, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
         env.pop("DISPLAY")
-        if display:
-            env["DISPLAY"] = display
+        for variable, value in changes.items():
+            env[variable] = suite.x.env["DISPLAY"] if value == OWN_DISPLAY else value
         done = run([executable], env, check=False)
-        expect(done.returncode == 1, "DISPLAY=%s: exit status %d" % (display, done.returncode))
-        said = [line for line in done.stderr.splitlines() if line.startswith("kalmora: No display:")]
-        expect(len(said) == 1, "DISPLAY=%s: the terminal shows %r" % (display, done.stderr))
+        expect(done.returncode == 1, "%s: exit status %d" % (name, done.returncode))
+        said = [line for line in done.stderr.splitlines() if line.startswith("kalmora: No display")]
+        expect(len(said) == 1 and all(word in said[0] for word in words) and
+               ("desktop session" in said[0]) == (name == "no session"),
+               "%s: the terminal shows %r" % (name, done.stderr))
         with open(os.path.join(folder, "log.txt")) as log:
             lines = log.read().splitlines()
         expect(len(lines) == 2 and lines[0].startswith("Unable to set video 800 600 ") and
-               "kalmora: " + lines[1] == said[0], "DISPLAY=%s: the log holds %r" % (display, lines))
+               "kalmora: " + lines[1] == said[0], "%s: the log holds %r" % (name, lines))
         expect(not os.path.exists(os.path.join(folder, "audio.raw")), "sound was played")
 
     # A display without OpenGL: the remedy is not another session.
@@ -1598,8 +1741,9 @@ def hostile_files(suite):
 
 def stopped_during_start_up(suite):
     """SIGTERM, SIGINT and SIGHUP end the game with status 0 while it is
-    still starting: once its log is open, and once its window is up and the
-    pictures are loading. opt.dat stays as it was."""
+    still starting: once its log is open, once its window is up and the
+    pictures are loading, and while a display that never answers holds it.
+    opt.dat stays as it was."""
     settings = "3\n7\n0\n"
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         for moment, line in (("the log opened", None), ("the window up", "Video initialize OK")):
@@ -1619,6 +1763,31 @@ def stopped_during_start_up(suite):
                    (signal.Signals(number).name, moment, status))
             with open(os.path.join(game.folder, "opt.dat")) as saved:
                 expect(saved.read() == settings, "opt.dat changed by %s" % name)
+
+    # A display whose socket takes the connection and never answers holds
+    # the game inside its first X request; a stop signal still ends it
+    # within its bound, and a second one at once.
+    silent = SilentServer(None)
+    try:
+        for numbers, forced in (((signal.SIGTERM,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGINT,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGHUP,), "Stop forced 500 ms after the stop signal"),
+                                ((signal.SIGTERM, signal.SIGINT),
+                                 "Stop forced by a second stop signal")):
+            name = "silent-display-" + "-".join(signal.Signals(n).name for n in numbers)
+            accepted = len(silent.held)
+            game = suite.start(name, settings=settings, wait=False,
+                               extra_env={"DISPLAY": silent.display})
+            wait_for("the game's connection", lambda: len(silent.held) > accepted)
+            status = stopped_within_bound(game, *numbers)
+            expect(status == 0, "%s: exit status %d" % (name, status))
+            log = game.log()
+            expect(log and log[-1].startswith(forced + ", while waiting on the X server to "),
+                   "%s: the log:\n%s" % (name, "\n".join(log)))
+            with open(os.path.join(game.folder, "opt.dat")) as saved:
+                expect(saved.read() == settings, "opt.dat changed by %s" % name)
+    finally:
+        silent.socket.close()
 
 
 def window_gone(suite):

@@ -96,6 +96,32 @@ TEST(StarvedProcess, AnAddressSpaceTooSmallIsRefusedNamingMemory) {
     EXPECT_EQ(refusalOfAddressSpace(), "") << "without a limit";
 }
 
+// A hard limit raises the soft one first; below what a run holds, the game
+// refuses, naming the limit.
+TEST(StarvedProcess, ALimitOnOpenFilesTooLowIsRefusedNamingIt) {
+    struct Row {
+        rlim_t soft;
+        rlim_t hard;
+        bool refused;
+    };
+    for (const Row& row : {Row{5, 5, true}, Row{18, 18, true}, Row{8, 19, false},
+                           Row{19, 19, false}, Row{1024, 1024, false}}) {
+        EXPECT_TRUE(holdsInChild([&row] {
+            const rlimit files = {row.soft, row.hard};
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+                return false;
+            prepareProcess();
+            const std::string refusal = refusalOfFileLimit();
+            if (!row.refused)
+                return refusal.empty();
+            return refusal.rfind("Too few open files allowed: the limit is " +
+                                     std::to_string(row.hard) + " ",
+                                 0) == 0;
+        })) << row.soft
+            << ":" << row.hard;
+    }
+}
+
 // The longest path is the folder and the longest name: it must leave room
 // for the terminating zero within PATH_MAX.
 TEST(StarvedProcess, AFolderWhoseFilesPassPathMaxIsRefused) {

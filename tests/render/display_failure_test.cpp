@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "program_state.h"
 #include "render/display.h"
+#include "render/no_display.h"
 #include "support/log.h"
 #include "temp_folder.h"
 
@@ -43,12 +44,55 @@ TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndDoesNotStart) {
     EXPECT_FALSE(error.empty()) << "no SDL error text";
     // One more line says what to do, in the log and on the terminal; nothing
     // after it was set up or loaded, and no sound was made.
-    const std::string advice =
-        "No display: " + error + ". Start Kalmora from a graphical desktop session.\n";
+    const std::string advice = "No display: " + error +
+                               ". Check that the X server at DISPLAY=" + display +
+                               " is running and lets you in.\n";
     EXPECT_EQ(log, failure + error + "\n" + advice);
     EXPECT_EQ(terminal, "kalmora: " + advice);
     EXPECT_FALSE(fileExists(folder.file("audio.raw")));
     logStream.close();
     logStream.clear();
+}
+// The advice follows what the player's session has: a desktop session is
+// suggested only where there is none.
+TEST(DisplayFailure, TheAdviceFitsTheSession) {
+    struct Case {
+        const char* what;
+        const char* error;
+        const char* started; // the video driver SDL started, "" for none
+        const char* asked;   // SDL_VIDEODRIVER
+        const char* display;
+        const char* wayland;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no session", "No available video device", "", nullptr, nullptr, nullptr,
+         "No display: No available video device. Start Kalmora from a graphical desktop "
+         "session."},
+        {"empty variables count as unset", "No available video device", "", "", "", "",
+         "No display: No available video device. Start Kalmora from a graphical desktop "
+         "session."},
+        {"an X server out of reach", "Couldn't open X11 display", "", "x11", ":4711", nullptr,
+         "No display: Couldn't open X11 display. Check that the X server at DISPLAY=:4711 is "
+         "running and lets you in."},
+        {"an X server without GLX", "Couldn't find matching GLX visual", "x11", nullptr, ":0",
+         nullptr, "OpenGL is not available on this display: Couldn't find matching GLX visual"},
+        {"the dummy driver asked for", "OpenGL not available", "dummy", "dummy", ":0", nullptr,
+         "No display for OpenGL: SDL's dummy video driver cannot show it (OpenGL not "
+         "available). Unset SDL_VIDEODRIVER=dummy to let SDL choose the desktop's own driver."},
+        {"a driver classic SDL 1.2 does not have", "No available video device", "", "wayland", ":0",
+         "wayland-0",
+         "No display: No available video device. Unset SDL_VIDEODRIVER=wayland to let SDL "
+         "choose the desktop's own driver; on Wayland, classic SDL 1.2 runs through XWayland "
+         "and sdl12-compat runs natively."},
+        {"Wayland without XWayland, SDL on a text driver", "OpenGL not available", "caca", nullptr,
+         nullptr, "wayland-0",
+         "No display for OpenGL: SDL's caca video driver cannot show it (OpenGL not "
+         "available). Classic SDL 1.2 has no Wayland driver and runs through XWayland, which "
+         "sets DISPLAY; sdl12-compat runs on Wayland natively."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(noDisplayMessage(c.error, c.started, c.asked, c.display, c.wayland), c.told)
+            << c.what;
 }
 } // namespace

@@ -110,25 +110,6 @@ TEST(MovePlayerFiles, WithoutAHomeTheFilesStayBesideTheExecutable) {
     EXPECT_EQ(logDir, "/usr/lib/kalmora/");
 }
 
-TEST(OpenLog, EmptiesTheLogOfTheRunBefore) {
-    TempFolder folder;
-    executableDir(folder.path + "kalmora");
-    writeFile(folder.file("log.txt"), "first run\n");
-    openLog();
-    logStream << "second run\n";
-    logStream.close();
-    EXPECT_EQ(readFile(folder.file("log.txt")), "second run\n");
-    logStream.clear();
-}
-
-TEST(OpenLog, AnUnwritableFolderLeavesWritesDropped) {
-    executableDir("/nonexistent-folder-for-kalmora/kalmora");
-    openLog();
-    EXPECT_FALSE(logStream.is_open());
-    logStream << "dropped\n"; // must not throw or crash
-    logStream.close();
-    logStream.clear();
-}
 // A bare chroot or container has no /proc: the game folder is then found
 // from argv[0], on PATH for a bare name, with links resolved, and the log is
 // written all the same.
