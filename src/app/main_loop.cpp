@@ -23,6 +23,7 @@
 #include "render/focus_watch.h"
 #include "render/present.h"
 #include "render/screen_depth.h"
+#include "render/screen_watch.h"
 #include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/layout.h"
@@ -143,6 +144,10 @@ void runTick() {
         loadNextAsset();
     }
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1)) {
+        loadAllAssets();
+        takePointerPlace();
+    }
+    if (checkScreenChanged() && resetVideoMode(windowCaption, 1)) {
         loadAllAssets();
         takePointerPlace();
     }

@@ -51,3 +51,22 @@ int chooseMonitor(const std::vector<Monitor>& monitors, const ScreenArea& window
             return static_cast<int>(i);
     return -1;
 }
+
+FullscreenPlace placeFullscreen(const std::vector<Monitor>& monitors, const ScreenArea& screen,
+                                const ScreenArea& window) {
+    if (monitors.size() < 2)
+        return {false, screen};
+    return {true, monitors[chooseMonitor(monitors, window)].area};
+}
+
+bool rebuildForScreen(bool fullscreen, const ScreenFit& now, ScreenFit& asked) {
+    const ScreenFit none = {};
+    if (!fullscreen || sameArea(now.shown, now.place)) {
+        asked = none;
+        return false;
+    }
+    if (sameArea(asked.shown, now.shown) && sameArea(asked.place, now.place))
+        return false;
+    asked = now;
+    return true;
+}
