@@ -59,10 +59,11 @@ FullscreenPlace placeFullscreen(const std::vector<Monitor>& monitors, const Scre
     return {true, monitors[chooseMonitor(monitors, window)].area};
 }
 
-bool rebuildForScreen(bool fullscreen, const ScreenFit& now, ScreenFit& asked) {
-    const ScreenFit none = {};
+bool rebuildForScreen(bool fullscreen, const std::vector<Monitor>& monitors,
+                      const ScreenArea& screen, const ScreenArea& shown, ScreenFit& asked) {
+    const ScreenFit now = {shown, placeFullscreen(monitors, screen, shown).area};
     if (!fullscreen || sameArea(now.shown, now.place)) {
-        asked = none;
+        asked = {};
         return false;
     }
     if (sameArea(asked.shown, now.shown) && sameArea(asked.place, now.place))

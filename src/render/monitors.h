@@ -41,9 +41,11 @@ struct ScreenFit {
     ScreenArea place;
 };
 
-// True when a display must be rebuilt after the screen or its monitors
-// changed: a fullscreen one shown anywhere but where it belongs. A rebuild
-// that left it where it was is not asked for again until the fit changes,
-// so a place the display cannot take costs one rebuild, not one per
-// change; `asked` keeps the fit of the last one asked for.
-bool rebuildForScreen(bool fullscreen, const ScreenFit& now, ScreenFit& asked);
+// True when a display must be rebuilt after the screen (the root window's
+// area) or its monitors changed: a fullscreen one shown anywhere but where
+// placeFullscreen puts it now. A rebuild that left it where it was is not
+// asked for again until the fit changes, so a place the display cannot
+// take costs one rebuild, not one per change; `asked` keeps the fit of the
+// last one asked for.
+bool rebuildForScreen(bool fullscreen, const std::vector<Monitor>& monitors,
+                      const ScreenArea& screen, const ScreenArea& shown, ScreenFit& asked);

@@ -61,10 +61,8 @@ bool checkScreenChanged() {
     const bool fullscreen = focusWatchEnabled == 1;
     if ((connection == nullptr && !fullscreen) || !connected() || !noticesArrived())
         return false;
-    ScreenFit now = {};
-    if (fullscreen) {
-        now.shown = shownArea();
-        now.place = placeFullscreen(askMonitors(connection), rootArea(connection), now.shown).area;
-    }
-    return rebuildForScreen(fullscreen, now, asked);
+    if (!fullscreen)
+        return rebuildForScreen(false, {}, {}, {}, asked);
+    return rebuildForScreen(true, askMonitors(connection), rootArea(connection), shownArea(),
+                            asked);
 }
