@@ -9,20 +9,21 @@
 namespace {
 // A connection of the watcher's own: the root window's notices come to it
 // alone, and reading them takes nothing from SDL's event queue. Opened at
-// the first fullscreen display and kept; closed never, as SDL's is not.
+// the first fullscreen display and kept for the rest of the run; never
+// tried again when it could not be had (no X server, as under Wayland).
 Display* connection = nullptr;
-bool connectionRefused = false;
+bool connectionUnavailable = false;
 // The fit the last rebuild was asked for (rebuildForScreen).
 ScreenFit asked = {};
 
 bool connected() {
-    if (connection != nullptr || connectionRefused)
+    if (connection != nullptr || connectionUnavailable)
         return connection != nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const bool x11 = SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11;
     connection = x11 ? XOpenDisplay(XDisplayString(info.info.x11.display)) : nullptr;
-    connectionRefused = connection == nullptr;
+    connectionUnavailable = connection == nullptr;
     if (connection != nullptr) {
         XSelectInput(connection, DefaultRootWindow(connection), StructureNotifyMask);
         XFlush(connection);
