@@ -962,43 +962,46 @@ def fullscreen(suite, area, area_again=None, monitors=()):
 
 
 # Changes of the screen made under fullscreen, as a desktop makes them:
-# (the screen's size, the xrandr settings made before the game starts, the
-# picture's area; the xrandr settings of the change, the screen's size and
-# the picture's area after it). The right monitor goes as when a laptop
-# leaves its dock; the single screen's resolution changes to a mode Xvfb is
-# given beforehand.
+# (the screen's size, its monitors as in FULLSCREEN_SCREENS, the picture's
+# area; the xrandr settings of the change, the screen's size and the
+# picture's area after it). The right monitor goes as when a laptop leaves
+# its dock. The single screen is first given a mode, whose notices change
+# nothing that matters, and then switched to it.
 SCREEN_CHANGES = {
     "fullscreen_monitor_removed": (
-        (3200, 1080), [["--setmonitor", name, geometry, "none"] for name, geometry in
-                       FULLSCREEN_SCREENS["fullscreen_two_monitors"][3]], (1920, 32, 1280, 960),
+        (3200, 1080), FULLSCREEN_SCREENS["fullscreen_two_monitors"][3], (1920, 32, 1280, 960),
         [["--delmonitor", "right"]], (3200, 1080), (240, 0, 1440, 1080)),
     "fullscreen_resolution_changed": (
-        (1920, 1080), [["--newmode", "1280x1024", "0", "1280", "0", "0", "0", "1024", "0", "0", "0"],
-                       ["--addmode", "screen", "1280x1024"]], (240, 0, 1440, 1080),
-        [["--output", "screen", "--mode", "1280x1024", "--fb", "1280x1024"]], (1280, 1024),
-        (0, 32, 1280, 960)),
+        (1920, 1080), (), (240, 0, 1440, 1080),
+        [["--newmode", "1280x1024", "0", "1280", "0", "0", "0", "1024", "0", "0", "0"],
+         ["--addmode", "screen", "1280x1024"],
+         ["--output", "screen", "--mode", "1280x1024", "--fb", "1280x1024"]],
+        (1280, 1024), (0, 32, 1280, 960)),
 }
 
 
-def screen_changed(suite, setup, area, change, size_after, area_after):
+def screen_changed(suite, monitors, area, change, size_after, area_after):
     """Fullscreen follows a change of the screen or its monitors: its
     picture moves to the monitor that now holds it, or the primary one, at
     the new size with black bars, and a click lands where a menu item is
     drawn. The game itself never changes the screen's mode, and it rebuilds
     its display once."""
     x = suite.x
-    for settings in setup:
-        run(["xrandr"] + settings, x.env)
+    for name, geometry in monitors:
+        run(["xrandr", "--setmonitor", name, geometry, "none"], x.env)
     game = suite.start("run", settings="0\n3\n1\n")
     see_fullscreen(suite, "the menu in fullscreen", area, x.mode())
     for settings in change:
         run(["xrandr"] + settings, x.env)
     changed = time.monotonic()
     x.size = size_after
-    see_fullscreen(suite, "the menu after the change", area_after, x.mode())
-    print("the picture followed the change within %.1f s" % (time.monotonic() - changed))
+    mode = x.mode()
+    see_fullscreen(suite, "the menu after the change", area_after, mode)
+    # For the record, not a bound: read from screenshots, which are slow.
+    print("the picture followed the change in %.1f s" % (time.monotonic() - changed))
     game.click_menu(OPTIONS)
     suite.see("the options page", Screen.on_options)
+    expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
     expect(game.close() == 0, "the game exited with a failure status")
     log = game.log()
     expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
