@@ -23,6 +23,7 @@
 #include "render/focus_watch.h"
 #include "render/present.h"
 #include "render/screen_depth.h"
+#include "render/screen_watch.h"
 #include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/layout.h"
@@ -135,6 +136,10 @@ void runTick() {
             loadAllAssets();
             takePointerPlace();
         }
+    }
+    if (checkScreenChanged() && resetVideoMode(windowCaption, 1)) {
+        loadAllAssets();
+        takePointerPlace();
     }
 }
 

@@ -277,6 +277,8 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     // start-up.
     findFullscreenPlaceFor(fullscreen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The screen's resolution may have changed since it was last asked.
+    askDesktopSize();
     setVideoModeOrWindow(fullscreen);
     SDL_WM_SetCaption(caption, nullptr);
     SDL_InitSubSystem(SDL_INIT_VIDEO);

@@ -1,14 +1,9 @@
 #include "render/fullscreen_place.h"
 
-#include <X11/Xlib.h>
-#include <vector>
-
 #include "SDL.h"
 #include "SDL_syswm.h"
 #include "render/randr_library.h"
 
-namespace {
-// Without libXrandr the desktop counts as one monitor.
 std::vector<Monitor> askMonitors(Display* display) {
     std::vector<Monitor> monitors;
     if (!openRandrLibrary())
@@ -23,7 +18,20 @@ std::vector<Monitor> askMonitors(Display* display) {
     return monitors;
 }
 
-// The window's place on the root window; an empty area without one.
+ScreenArea rootArea(Display* display) {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
+                     &depth) == 0)
+        return {0, 0, 0, 0};
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
 ScreenArea windowArea(Display* display, Window window) {
     XWindowAttributes attributes = {};
     Window child = 0;
@@ -34,7 +42,6 @@ ScreenArea windowArea(Display* display, Window window) {
         return {0, 0, 0, 0};
     return {x, y, attributes.width, attributes.height};
 }
-} // namespace
 
 FullscreenPlace findFullscreenPlace() {
     SDL_SysWMinfo info;
@@ -50,13 +57,9 @@ FullscreenPlace findFullscreenPlace() {
     if (own != nullptr)
         display = own;
     FullscreenPlace place = {false, {0, 0, 0, 0}};
-    if (display != nullptr) {
-        const std::vector<Monitor> monitors = askMonitors(display);
-        if (monitors.size() > 1) {
-            place.oneOfSeveral = true;
-            place.area = monitors[chooseMonitor(monitors, windowArea(display, window))].area;
-        }
-    }
+    if (display != nullptr)
+        place =
+            placeFullscreen(askMonitors(display), rootArea(display), windowArea(display, window));
     if (own != nullptr)
         XCloseDisplay(own);
     return place;

@@ -4,13 +4,20 @@
 // fullscreen would take the whole desktop, across every monitor.
 #pragma once
 
-#include "render/monitors.h"
+#include <X11/Xlib.h>
+#include <vector>
 
-struct FullscreenPlace {
-    bool oneOfSeveral; // false: one monitor, or none known; SDL's fullscreen then
-    ScreenArea area;   // the monitor chosen, when oneOfSeveral
-};
+#include "render/monitors.h"
 
 // Asks the X server for its monitors (XRandR) and for where the game's
 // window is while it has one. Call it before the window is shut.
 FullscreenPlace findFullscreenPlace();
+
+// What that asks, over any connection to the server; each is a round trip.
+// The monitors, none without libXrandr.
+std::vector<Monitor> askMonitors(Display* display);
+// The root window's area, at the size the server has now: Xlib's own
+// figure is the one it had when the connection opened.
+ScreenArea rootArea(Display* display);
+// A window's place on the root window; an empty area without one.
+ScreenArea windowArea(Display* display, Window window);

@@ -51,3 +51,23 @@ int chooseMonitor(const std::vector<Monitor>& monitors, const ScreenArea& window
             return static_cast<int>(i);
     return -1;
 }
+
+FullscreenPlace placeFullscreen(const std::vector<Monitor>& monitors, const ScreenArea& screen,
+                                const ScreenArea& window) {
+    if (monitors.size() < 2)
+        return {false, screen};
+    return {true, monitors[chooseMonitor(monitors, window)].area};
+}
+
+bool rebuildForScreen(bool fullscreen, const std::vector<Monitor>& monitors,
+                      const ScreenArea& screen, const ScreenArea& shown, ScreenFit& asked) {
+    const ScreenFit now = {shown, placeFullscreen(monitors, screen, shown).area};
+    if (!fullscreen || sameArea(now.shown, now.place)) {
+        asked = {};
+        return false;
+    }
+    if (sameArea(asked.shown, now.shown) && sameArea(asked.place, now.place))
+        return false;
+    asked = now;
+    return true;
+}

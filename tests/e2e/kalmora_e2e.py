@@ -882,6 +882,26 @@ FULLSCREEN_SCREENS = {
 }
 
 
+def see_fullscreen(suite, what, area, mode):
+    """Waits for the menu in fullscreen, scaled into `area`, with black
+    bars around it and the screen still at `mode`."""
+    x = suite.x
+    suite.picture = area
+    suite.see(what, Screen.on_menu)
+    expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
+    left, top, width, height = area
+    pixels = x.shot().astype(np.int32)
+    inside = np.zeros(pixels.shape[:2], bool)
+    inside[top:top + height, left:left + width] = True
+    expect(not pixels[~inside].any(), "%s: the bars are not black" % what)
+    # The picture reaches each edge of its area: no row or column of it is
+    # left to the bars' black.
+    edges = (pixels[top, left:left + width], pixels[top + height - 1, left:left + width],
+             pixels[top:top + height, left], pixels[top:top + height, left + width - 1])
+    expect(all(edge.mean() > 10 for edge in edges),
+           "%s: the picture does not reach the edges of %r" % (what, area))
+
+
 def fullscreen(suite, area, area_again=None, monitors=()):
     """Fullscreen takes the screen at its own mode and shows the picture
     scaled into `area`; every control answers where it is drawn there, and
@@ -894,20 +914,7 @@ def fullscreen(suite, area, area_again=None, monitors=()):
     game = suite.start("run", settings="0\n3\n1\n")
 
     def in_fullscreen(what, area=area):
-        suite.picture = area
-        suite.see(what, Screen.on_menu)
-        expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
-        left, top, width, height = area
-        pixels = x.shot().astype(np.int32)
-        inside = np.zeros(pixels.shape[:2], bool)
-        inside[top:top + height, left:left + width] = True
-        expect(not pixels[~inside].any(), "%s: the bars are not black" % what)
-        # The picture reaches each edge of its area: no row or column of it is
-        # left to the bars' black.
-        edges = (pixels[top, left:left + width], pixels[top + height - 1, left:left + width],
-                 pixels[top:top + height, left], pixels[top:top + height, left + width - 1])
-        expect(all(edge.mean() > 10 for edge in edges),
-               "%s: the picture does not reach the edges of %r" % (what, area))
+        see_fullscreen(suite, what, area, mode)
 
     in_fullscreen("the menu in fullscreen")
     # A tile, the quit area and the dialog's No, each clicked where it is drawn.
@@ -952,6 +959,54 @@ def fullscreen(suite, area, area_again=None, monitors=()):
     with open(os.path.join(game.folder, "opt.dat")) as saved:
         text = saved.read()
     expect(text == "1\n3\n1\n", "opt.dat holds %r after the switches" % text)
+
+
+# Changes of the screen made under fullscreen, as a desktop makes them:
+# (the screen's size, its monitors as in FULLSCREEN_SCREENS, the picture's
+# area; the xrandr settings of the change, the screen's size and the
+# picture's area after it). The right monitor goes as when a laptop leaves
+# its dock. The single screen is first given a mode, whose notices change
+# nothing that matters, and then switched to it.
+SCREEN_CHANGES = {
+    "fullscreen_monitor_removed": (
+        (3200, 1080), FULLSCREEN_SCREENS["fullscreen_two_monitors"][3], (1920, 32, 1280, 960),
+        [["--delmonitor", "right"]], (3200, 1080), (240, 0, 1440, 1080)),
+    "fullscreen_resolution_changed": (
+        (1920, 1080), (), (240, 0, 1440, 1080),
+        [["--newmode", "1280x1024", "0", "1280", "0", "0", "0", "1024", "0", "0", "0"],
+         ["--addmode", "screen", "1280x1024"],
+         ["--output", "screen", "--mode", "1280x1024", "--fb", "1280x1024"]],
+        (1280, 1024), (0, 32, 1280, 960)),
+}
+
+
+def screen_changed(suite, monitors, area, change, size_after, area_after):
+    """Fullscreen follows a change of the screen or its monitors: its
+    picture moves to the monitor that now holds it, or the primary one, at
+    the new size with black bars, and a click lands where a menu item is
+    drawn. The game itself never changes the screen's mode, and it rebuilds
+    its display once."""
+    x = suite.x
+    for name, geometry in monitors:
+        run(["xrandr", "--setmonitor", name, geometry, "none"], x.env)
+    game = suite.start("run", settings="0\n3\n1\n")
+    see_fullscreen(suite, "the menu in fullscreen", area, x.mode())
+    for settings in change:
+        run(["xrandr"] + settings, x.env)
+    changed = time.monotonic()
+    x.size = size_after
+    mode = x.mode()
+    see_fullscreen(suite, "the menu after the change", area_after, mode)
+    # For the record, not a bound: read from screenshots, which are slow.
+    print("the picture followed the change in %.1f s" % (time.monotonic() - changed))
+    game.click_menu(OPTIONS)
+    suite.see("the options page", Screen.on_options)
+    expect(x.mode() == mode, "the screen's mode changed from %r to %r" % (mode, x.mode()))
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
+           log.count(ASSET_LINES[0]) == 2,
+           "expected a start and one rebuild, the log reads:\n%s" % "\n".join(log))
 
 
 def menu_item_at(point):
@@ -1881,6 +1936,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       starved)}
 for name, (size, *areas) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
+for name, (size, *change) in SCREEN_CHANGES.items():
+    SCENARIOS[name] = lambda suite, change=change: screen_changed(suite, *change)
 
 
 def main():
@@ -1897,6 +1954,8 @@ def main():
     suite = None
     try:
         size = FULLSCREEN_SCREENS.get(args.scenario, ((SCREEN_W, SCREEN_H), None))[0]
+        if args.scenario in SCREEN_CHANGES:
+            size = SCREEN_CHANGES[args.scenario][0]
         if args.scenario == "display":
             size = DISPLAY_SCREEN
         if args.scenario == "resting_pointer":
