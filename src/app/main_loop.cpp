@@ -119,7 +119,7 @@ bool startUp(const char* programPath) {
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
     presentFrame();
-    startOpeningAudio();
+    openSoundDevice();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
@@ -142,6 +142,7 @@ void runTick() {
         presentFrame();
         loadNextAsset();
     }
+    followSoundDevice();
     if (checkFocusRegained() == 1 && resetVideoMode(windowCaption, 1)) {
         loadAllAssets();
         takePointerPlace();
@@ -158,7 +159,7 @@ void runMainLoop() {
 bool shutDown() {
     // A sound server that stopped answering holds the device's close for
     // as long as it likes; the game ends without it.
-    if (!closeAudio(audioClosingMs))
+    if (!closeSoundDevice(audioClosingMs))
         return false;
     // sdl12-compat would ask the server to destroy a window that another
     // program destroyed already, and Xlib answers the refusal by ending the

@@ -8,6 +8,7 @@
 
 #define KALMORA_MIXER_FUNCTIONS(F)                                                                 \
     F(OpenAudio)                                                                                   \
+    F(CloseAudio)                                                                                  \
     F(QuerySpec)                                                                                   \
     F(AllocateChannels)                                                                            \
     F(LoadWAV_RW)                                                                                  \
