@@ -65,13 +65,16 @@ Opening tryOpening() {
 // Leaves SDL's sound and the mixer as a fresh process has them, so that the
 // next opening opens a device. Mix_CloseAudio frees the channels but keeps
 // their count, which any channel call would then read: they go first.
+// sdl12-compat hands SDL 2 a quit of sound that is not running, and SDL 2
+// then shuts its events, those of the window too: only what runs is quit.
 void closeDevice() {
     if (mixerLibraryOpen() && mixer.QuerySpec(nullptr, nullptr, nullptr) != 0) {
         mixer.HaltMusic();
         mixer.AllocateChannels(0);
         mixer.CloseAudio();
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int runHelper(void*) {

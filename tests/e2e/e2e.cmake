@@ -28,7 +28,7 @@ set(e2e_scenarios
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall fullscreen_two_monitors
   stopped_during_start_up window_gone stopped_and_resumed two_copies resting_pointer
-  stuck_sound frozen_sound starved)
+  stuck_sound frozen_sound sound_server_restarted sound_server_late starved)
 # Under openbox, a click on sdl12-compat's window was not seen to press the
 # tile beside the covering window; that scenario runs on the classic library.
 set(classic_only_scenarios uncover_managed)
