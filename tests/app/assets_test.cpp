@@ -428,10 +428,9 @@ PreparedPicture readAndCount(const std::string& folder, const char* file, int64_
     return preparePicture(folder, file, pixelsAllowed);
 }
 
-bool deviceAnswered = false;
+SoundDeviceState deviceState = SoundDeviceState::opening;
 SoundDevice slowDevice(unsigned) {
-    return deviceAnswered ? SoundDevice{SoundDeviceState::ready, false}
-                          : SoundDevice{SoundDeviceState::opening, true};
+    return {deviceState, deviceState == SoundDeviceState::opening};
 }
 
 int afterLoadingRuns = 0;
@@ -443,7 +442,7 @@ struct StandIns {
     StandIns() {
         picturesRead.clear();
         stopAtRead = 0;
-        deviceAnswered = false;
+        deviceState = SoundDeviceState::opening;
         afterLoadingRuns = 0;
         readPicture = readAndCount;
         askSoundDevice = slowDevice;
@@ -473,7 +472,7 @@ TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
     makeFixtureMedia(window.folder.path);
     clearSlots();
     StandIns standIns;
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     stopAtRead = 5;
     startLoadingAssets(countAfterLoading);
     finishLoadingAssets();
@@ -529,7 +528,7 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
 
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     EXPECT_TRUE(loadNextAsset());
     for (const MusicSlot& slot : musicSlots)
         EXPECT_NE(slot.track->handle, nullptr) << slot.file;
@@ -552,9 +551,41 @@ TEST(Loading, AGameEndingBeforeTheSoundDeviceAnsweredLogsTheSoundsNotLoaded) {
     finishLoadingAssets();
     EXPECT_EQ(window.log(),
               displayLines + pictureLines() + soundLines("The sound device did not answer"));
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     EXPECT_FALSE(loadNextAsset());
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
+}
+
+// A device lost and back, or found after start-up, may play another format:
+// the sounds are loaded afresh for it once, each track from the file it
+// held (the game-over tune in the menu's slot), and the music plays again.
+TEST(Loading, ADeviceThatComesUpAgainGetsItsSoundsAfreshAndTheMusicAgain) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg",
+                  window.folder.path + "media/" + gameOverTuneFile);
+    clearSlots();
+    StandIns standIns;
+    deviceState = SoundDeviceState::ready;
+    loadAllAssets();
+    loadMusic(menuMusic, mediaDir, gameOverTuneFile);
+    playMusic(menuMusic);
+    const std::string before = window.log();
+
+    deviceState = SoundDeviceState::failed;
+    followSoundDevice();
+    Mix_HaltMusic(); // as the lost device fell silent
+    deviceState = SoundDeviceState::ready;
+    followSoundDevice();
+    followSoundDevice();
+    std::string reloaded = std::string("Mix_LoadMUS ") + gameOverTuneFile + " OK\n";
+    for (const MusicSlot& slot : musicSlots)
+        if (slot.track != &menuMusic)
+            reloaded += std::string("Mix_LoadMUS ") + slot.file + " OK\n";
+    for (const EffectSlot& slot : effectSlots)
+        reloaded += std::string("Mix_LoadWAV ") + slot.file + " OK\n";
+    EXPECT_EQ(window.log().substr(before.size()), reloaded);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 } // namespace
