@@ -27,8 +27,9 @@ struct Opening {
     int mixer;         // Mix_OpenAudio's result
 };
 
-// What the helper thread is asked to do: close the device first or not,
-// then open it until it opens or the main thread says stop, or not.
+// What the helper thread is asked to do. It opens the device, trying again
+// every second until it opens or the main thread says stop; to reopen it
+// first closes what is left of a lost device; to close it only closes.
 enum class Job { open, reopen, close };
 
 // The device, the main thread's view of it and the one helper at work on
