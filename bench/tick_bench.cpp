@@ -488,8 +488,9 @@ void measureStartUp(const std::string& media) {
     presentDisplayList();
     glFinish();
     report("first frame and swap");
-    openAudio();
-    report("openAudio");
+    openSoundDevice();
+    checkSoundDevice(10000);
+    report("the sound device opened, on its helper");
     finishLoadingAssets();
     report("the rest, a step a tick in the game");
     playMusic(menuMusic);

@@ -92,7 +92,7 @@ const MusicSlot musicSlots[musicSlotCount] = {KALMORA_MUSIC(KALMORA_SOUND_ROW)};
 const EffectSlot effectSlots[effectSlotCount] = {KALMORA_EFFECTS(KALMORA_SOUND_ROW)};
 
 PreparedPicture (*readPicture)(const std::string&, const char*, int64_t) = preparePicture;
-SoundDeviceQueries soundDevice = {pollAudio, waitForAudio, stopWaitingForAudio};
+SoundDevice (*askSoundDevice)(unsigned waitMs) = checkSoundDevice;
 
 namespace {
 // The loading plan: what is read and adopted, in this order. The menu's
@@ -235,10 +235,27 @@ void endReading(bool dropSounds) {
     loading.reading = false;
 }
 
-// The sound device's lines come before the pictures' in the log, unless
-// the device is slow to answer.
-void logUploadedPictures(AudioState audio) {
-    if (audio == audioOpening)
+// Whether the sound device's lines are in the log: it answered, or was
+// said to be late. They come before the pictures' lines.
+bool deviceLinesIn(const SoundDevice& device) {
+    return device.state != SoundDeviceState::opening || device.late;
+}
+
+// Whether the music and effects in the slots were loaded for the device
+// that is up now.
+bool soundsForDevice = false;
+
+// Asks the sound device, minding that sounds loaded for a device that went
+// away are not loaded for the one that comes back.
+SoundDevice askDevice(unsigned waitMs) {
+    const SoundDevice device = askSoundDevice(waitMs);
+    if (device.state != SoundDeviceState::ready)
+        soundsForDevice = false;
+    return device;
+}
+
+void logUploadedPictures(bool deviceSaid) {
+    if (!deviceSaid)
         return;
     while (loading.logged < pictureSlotCount && loading.uploaded[loading.logged]) {
         logPictureLoad(pictureSlots[loading.logged].file, loading.loaded[loading.logged]);
@@ -265,7 +282,7 @@ void adoptNextPicture() {
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
     loading.uploaded[slot] = true;
-    logUploadedPictures(soundDevice.poll());
+    logUploadedPictures(deviceLinesIn(askDevice(0)));
 }
 
 void endLoading() {
@@ -282,7 +299,10 @@ void endLoading() {
 #endif
 }
 
-void loadSounds() {
+// The device's state at the loading decides whether the sounds are loaded
+// for it or only logged as not.
+void loadSounds(const SoundDevice& device) {
+    soundsForDevice = device.state == SoundDeviceState::ready;
     endReading(false);
     for (const MusicSlot& slot : musicSlots)
         if (stopSignalled == 0)
@@ -311,6 +331,20 @@ void skipSounds() {
         logStream << "Mix_LoadMUS " << slot.file << reason << "\n";
     for (const EffectSlot& slot : effectSlots)
         logStream << "Mix_LoadWAV " << slot.file << reason << "\n";
+}
+
+// A device that came up again may play another format than the sounds
+// were loaded for: they are loaded afresh, each track from the file it
+// held, and the music the screen had plays again.
+void reloadSounds() {
+    for (const MusicSlot& slot : musicSlots) {
+        const std::string file = slot.track->file.empty() ? slot.file : slot.track->file;
+        loadMusic(*slot.track, mediaDir, file.c_str());
+    }
+    for (const EffectSlot& slot : effectSlots)
+        loadSound(*slot.effect, mediaDir, slot.file);
+    resumeMusic();
+    soundsForDevice = true;
 }
 } // namespace
 
@@ -353,13 +387,14 @@ void startLoadingAssets(void (*afterLoading)()) {
 bool loadNextAsset() {
     if (!loading.adopting)
         return false;
-    const AudioState audio = soundDevice.poll();
-    allow(audio == audioOpened ? stepCount : pictureSteps);
-    logUploadedPictures(audio);
+    const SoundDevice device = askDevice(0);
+    const bool answered = device.state != SoundDeviceState::opening;
+    allow(answered ? stepCount : pictureSteps);
+    logUploadedPictures(deviceLinesIn(device));
     if (loading.adopted < pictureSteps)
         adoptNextPicture();
-    else if (audio == audioOpened)
-        loadSounds();
+    else if (answered)
+        loadSounds(device);
     return true;
 }
 
@@ -369,15 +404,24 @@ void finishLoadingAssets() {
     // A screen that needs every asset waits a moment for a sound device
     // still opening; a game that is ending does not.
     const bool ending = !running || stopSignalled != 0;
-    const AudioState audio = ending ? soundDevice.giveUp() : soundDevice.wait();
-    allow(audio == audioOpened ? stepCount : pictureSteps);
+    SoundDevice device = askDevice(0);
+    if (!ending && !deviceLinesIn(device))
+        device = askDevice(soundDeviceWaitMs);
+    const bool answered = device.state != SoundDeviceState::opening;
+    allow(answered ? stepCount : pictureSteps);
     while (loading.adopted < pictureSteps)
         adoptNextPicture();
-    logUploadedPictures(audio);
-    if (audio == audioOpened)
-        loadSounds();
+    logUploadedPictures(ending || deviceLinesIn(device));
+    if (answered)
+        loadSounds(device);
     else if (ending)
         skipSounds();
+}
+
+void followSoundDevice() {
+    const SoundDevice device = askDevice(0);
+    if (device.state == SoundDeviceState::ready && !soundsForDevice && !loading.adopting)
+        reloadSounds();
 }
 
 void loadAllAssets() {

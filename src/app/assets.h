@@ -132,15 +132,14 @@ void loadAllAssets();
 // The length of the longest media file name the game opens.
 std::size_t longestMediaName();
 
+// Once a tick: asks the sound device, and loads the sounds afresh for a
+// device that came up again, lost or found after start-up, once the
+// loading is over (until then the loading loads them).
+void followSoundDevice();
+
 // What the loading calls outside itself, which tests replace: reading a
-// picture (render/picture_file.h), and the sound device's state as
-// sound/audio_device.h gives it, asked once a tick (poll), by a screen
-// that needs everything (wait) and by a game that is ending (giveUp).
+// picture (render/picture_file.h), and asking the sound device
+// (sound/audio_device.h).
 extern PreparedPicture (*readPicture)(const std::string& folder, const char* file,
                                       int64_t pixelsAllowed);
-struct SoundDeviceQueries {
-    AudioState (*poll)();
-    AudioState (*wait)();
-    AudioState (*giveUp)();
-};
-extern SoundDeviceQueries soundDevice;
+extern SoundDevice (*askSoundDevice)(unsigned waitMs);

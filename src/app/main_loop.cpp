@@ -103,7 +103,7 @@ bool startUp(const char* programPath) {
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
     presentFrame();
-    startOpeningAudio();
+    openSoundDevice();
     nextTick = SDL_GetTicks() + tickLength;
     return true;
 }
@@ -128,6 +128,7 @@ void runTick() {
         markWaiting(nullptr);
         loadNextAsset();
     }
+    followSoundDevice();
     if (checkFocusRegained() == 1) {
         markWaiting("the X server to rebuild the window");
         const bool rebuilt = resetVideoMode(windowCaption, 1);
@@ -154,7 +155,7 @@ bool shutDown() {
     // A sound server that stopped answering holds the device's close for
     // as long as it likes; the game ends without it.
     markWaiting("the sound device to close");
-    if (!closeAudio(audioClosingMs))
+    if (!closeSoundDevice(audioClosingMs))
         return false;
     // sdl12-compat would ask the server to destroy a window that another
     // program destroyed already, and Xlib answers the refusal by ending the

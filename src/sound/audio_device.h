@@ -1,35 +1,45 @@
-// The sound device, opened and closed on helper threads. A sound server
-// that accepts a connection and never answers, or a disk driver writing
-// into a pipe nobody reads, holds the thread that opens or closes the
-// device inside SDL for as long as it likes; on the main thread that would
-// freeze the game, deaf to clicks and stop signals. So the game plays
-// silently until the device is up, and leaves it behind at exit when it
-// does not close in time.
+// The sound device, opened, closed and opened again on a helper thread. A
+// sound server that accepts a connection and never answers, or a disk
+// driver writing into a pipe nobody reads, holds the thread that opens or
+// closes the device inside SDL for as long as it likes; on the main thread
+// that would freeze the game, deaf to clicks and stop signals. So the game
+// plays silently until the device is up, and leaves it behind at exit when
+// it does not close in time. A sound server may also go away while the game
+// plays, or turn up only after it started: the helper then keeps trying, and
+// the sounds come back on the tick it succeeds.
 #pragma once
 
-enum AudioState {
-    audioOpening, // the helper is still at it
-    audioLate,    // still at it after a while, and said so in the log
-    audioOpened,  // known and logged, whether the mixer opened or not
+enum class SoundDeviceState {
+    closed,  // not opened yet, or closed at exit
+    opening, // the helper opens it for the first time
+    ready,   // open: the mixer is this thread's
+    failed,  // none to be had, or lost: the helper tries again every second
 };
 
+struct SoundDevice {
+    SoundDeviceState state;
+    bool late; // still opening a second after it started, as the log says
+};
+
+// The device as the main thread last checked it. While it is opening or
+// failed a helper may be inside SDL's sound and the mixer, so nothing else
+// may call them.
+extern const SoundDevice& soundDevice;
+
+// How long a screen that needs the sounds waits for a device still opening.
+const unsigned soundDeviceWaitMs = 1000;
+
 // Starts opening the device and the mixer on a helper thread. Without a
-// thread there is no sound to have (SDL plays through a thread of its
-// own), and the failure is logged at once.
-void startOpeningAudio();
-// Main thread, once a tick: adopts and logs the helper's result when it is
-// in, or says once that the device is late.
-AudioState pollAudio();
-// As pollAudio, but waits while the device is opening and not yet late.
-AudioState waitForAudio();
-// As pollAudio, but a device still opening counts as late at once: for
-// loading that must end now.
-AudioState stopWaitingForAudio();
-// Whether a helper may be inside the mixer right now, so this thread must
-// keep out of it.
-bool audioBusy();
-// Shuts the audio subsystem on a helper thread and waits for it at most
-// boundMs milliseconds (counting any wait for the opening to end). False
+// thread there is no sound to have (SDL plays through a thread of its own),
+// and the failure is logged at once.
+void openSoundDevice();
+// The one place the device's state changes, on the main thread: adopts and
+// logs what the helper did, waiting at most waitMs for a first opening
+// under way; says once when the opening is late, when the device is lost
+// and when it is back. Costs a load of a flag or two when nothing changed.
+SoundDevice checkSoundDevice(unsigned waitMs);
+// Closes the device and the mixer on a helper thread and waits for it at
+// most boundMs milliseconds, counting any wait for an opening to end. False
 // when the device is still held up; the process must then end without
 // touching SDL again.
-bool closeAudio(unsigned boundMs);
+bool closeSoundDevice(unsigned boundMs);

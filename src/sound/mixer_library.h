@@ -9,6 +9,7 @@
 
 #define KALMORA_MIXER_FUNCTIONS(F)                                                                 \
     F(Mix_, OpenAudio)                                                                             \
+    F(Mix_, CloseAudio)                                                                            \
     F(Mix_, QuerySpec)                                                                             \
     F(Mix_, AllocateChannels)                                                                      \
     F(Mix_, LoadWAV_RW)                                                                            \

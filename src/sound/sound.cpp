@@ -26,8 +26,25 @@ namespace {
 // replaced handle is freed at once when it is silent, and otherwise parked
 // here until it falls silent.
 Mix_Music* playingMusic = nullptr;
+// The track playMusic was last asked for and haltMusic was not, whether the
+// device played it or not.
+MusicTrack* wantedMusic = nullptr;
 std::vector<Mix_Music*> retiredMusic;
 std::vector<Mix_Chunk*> retiredChunks;
+
+// Whether anything may reach the mixer now; when not, SDL's error says
+// why. While a helper opens or closes the device, SDL_mixer is being set
+// up or torn down under it; and without SDL_mixer the game plays
+// silently, as without a device.
+bool mixerReady() {
+    if (!mixerLibraryOpen())
+        return false;
+    const SoundDeviceState state = soundDevice.state;
+    if (state == SoundDeviceState::ready || state == SoundDeviceState::closed)
+        return true;
+    SDL_SetError("Audio device hasn't been opened");
+    return false;
+}
 
 bool chunkSounding(Mix_Chunk* chunk) {
     for (int channel = 0; channel < mixer.AllocateChannels(-1); ++channel) {
@@ -38,6 +55,8 @@ bool chunkSounding(Mix_Chunk* chunk) {
 }
 
 void freeSilentRetirees() {
+    if (!mixerReady())
+        return;
     retiredMusic.erase(std::remove_if(retiredMusic.begin(), retiredMusic.end(),
                                       [](Mix_Music* music) {
                                           if (music == playingMusic)
@@ -67,13 +86,6 @@ void retireChunk(Mix_Chunk* chunk) {
         retiredChunks.push_back(chunk);
     freeSilentRetirees();
 }
-
-// Whether playing, halting and setting volumes may reach the mixer now.
-// While a helper opens the device, SDL_mixer is being set up under it; and
-// without SDL_mixer the game plays silently, as without a device.
-bool mixerReady() {
-    return !audioBusy() && mixerLibraryOpen();
-}
 } // namespace
 
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound) {
@@ -81,32 +93,9 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
     soundDisabled = noSound;
     musicVolume = volumeOfMusic;
     soundVolume = volumeOfSound;
-    // Before the mixer is open there is nothing to halt, and after it was
-    // closed SDL_mixer still counts its freed channels: ask first.
+    // Before the mixer is open there is nothing to halt: ask first.
     if (mixerReady() && mixer.QuerySpec(nullptr, nullptr, nullptr) != 0)
         mixer.HaltChannel(-1);
-}
-
-AudioOpening openAudioDevice() {
-    AudioOpening opening = {SDL_InitSubSystem(SDL_INIT_AUDIO), "", 0};
-    if (opening.subsystem < 0)
-        opening.error = SDL_GetError();
-    // SDL_mixer is opened here, on the helper: a missing one fails as a
-    // device that cannot be opened does.
-    opening.mixer = openMixerLibrary() ? mixer.OpenAudio(44100, AUDIO_S16LSB, 2, 2048) : -1;
-    return opening;
-}
-
-void logAudioOpening(const AudioOpening& opening) {
-    if (opening.subsystem < 0)
-        logStream << "Unable initialize SDL audio\n" << opening.error;
-    else
-        logStream << "SDL audio initialize OK\n";
-    logStream << "Mix_open_audio " << opening.mixer << "\n";
-}
-
-void openAudio() {
-    logAudioOpening(openAudioDevice());
 }
 
 namespace {
@@ -122,6 +111,7 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     Mix_Music* replaced = track.handle;
     const std::string path = filePath(folder, file);
     track.handle = nullptr;
+    track.file = file;
     // Anything but a regular file reads as missing, with SDL_mixer's words.
     const int fd = openRegularFile(path);
     const std::string refusal =
@@ -130,7 +120,7 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
         close(fd);
     if (!refusal.empty())
         SDL_SetError("%s", refusal.c_str());
-    else if (mixerLibraryOpen())
+    else if (mixerReady())
         track.handle = mixer.LoadMUS(path.c_str());
     if (track.handle != nullptr) {
         logStream << "Mix_LoadMUS " << file << " OK\n";
@@ -147,7 +137,7 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
     // Anything but a regular file goes to the decoder as a missing one
     // does, as no stream, and fails with the same words.
     if (fd < 0) {
-        if (mixerLibraryOpen())
+        if (mixerReady())
             mixer.LoadWAV_RW(nullptr, 1);
         return {nullptr, SDL_GetError()};
     }
@@ -167,7 +157,7 @@ DecodedEffect decodeSound(const std::string& folder, const char* file) {
         SDL_SetError("%s", reason.c_str());
         return {nullptr, reason};
     }
-    if (!mixerLibraryOpen())
+    if (!mixerReady())
         return {nullptr, SDL_GetError()};
     DecodedEffect decoded = {
         mixer.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
@@ -197,22 +187,31 @@ void loadSound(SoundEffect& effect, const std::string& folder, const char* file)
 }
 
 void playMusic(MusicTrack& track) {
-    if (!mixerReady())
+    if (!mixerReady()) {
+        wantedMusic = &track;
         return;
+    }
     if (musicDisabled == 0) {
         // Starting a track replaces whatever music is playing; a track
         // without a handle is refused and the old music plays on.
         if (mixer.PlayMusic(track.handle, -1) == 0) {
             playingMusic = track.handle;
+            wantedMusic = &track;
             freeSilentRetirees();
         }
     }
     mixer.VolumeMusic(musicVolume);
 }
 
+void resumeMusic() {
+    if (wantedMusic != nullptr)
+        playMusic(*wantedMusic);
+}
+
 // The track is not read: SDL_mixer has one music stream, and halting stops
 // whatever plays on it. The parameter mirrors playMusic.
 void haltMusic(MusicTrack&) {
+    wantedMusic = nullptr;
     if (!mixerReady())
         return;
     mixer.HaltMusic();

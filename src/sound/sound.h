@@ -10,6 +10,7 @@ struct Mix_Chunk;
 
 struct MusicTrack {
     _Mix_Music* handle; // null before the first load and after a failed one
+    std::string file;   // the file of the latest load, failed or not
 };
 
 struct SoundEffect {
@@ -22,18 +23,6 @@ extern int musicVolume; // 0..128
 extern int soundVolume;
 
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
-// Starts SDL's audio subsystem and opens the mixer for 44.1 kHz 16-bit
-// stereo, logging both results; a failure leaves the game silent. The game
-// does this on a helper thread (sound/audio_device.h), in the two halves
-// below: opening touches neither the log nor the game's state.
-void openAudio();
-struct AudioOpening {
-    int subsystem;     // SDL_InitSubSystem's result,
-    std::string error; // and SDL's reason when it failed
-    int mixer;         // Mix_OpenAudio's result
-};
-AudioOpening openAudioDevice();
-void logAudioOpening(const AudioOpening& opening);
 // Music and effects are handed to the mixer only as Ogg Vorbis at 8 to
 // 192 kHz, in one or two channels; anything else fails with a line in
 // SDL_mixer's style, and that sound stays silent.
@@ -53,9 +42,14 @@ DecodedEffect decodeSound(const std::string& folder, const char* file);
 void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded);
 // Frees a decoded effect that is not to be adopted.
 void freeDecodedSound(DecodedEffect& decoded);
+// Plays the track, or, while the sound device is away, keeps it for
+// resumeMusic.
 void playMusic(MusicTrack& track);
 // Stops the one music stream, whichever track is playing.
 void haltMusic(MusicTrack& track);
+// Plays again the track last played and not halted: for a sound device
+// that came back, once the tracks are loaded again for it.
+void resumeMusic();
 void playSound(SoundEffect& effect, int channel, int loops);
 // Stops the channel, whatever effect sounds on it.
 void haltSound(SoundEffect& effect, int channel);

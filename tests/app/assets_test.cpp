@@ -14,7 +14,6 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"
-#include "close_mixer.h"
 #include "events.h"
 #include "media_manifest.h"
 #include "program_state.h"
@@ -170,7 +169,6 @@ void makeFixtureMedia(const std::string& base) {
 }
 
 void closeEverything() {
-    closeMixer();
     shutDown();
     logStream.close();
     logStream.clear();
@@ -227,8 +225,6 @@ TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
     EXPECT_NEAR(green(back), 120, 6);
     EXPECT_NEAR(blue(back), 200, 6);
     EXPECT_EQ(readPixel(310, 268), 0xFFFFFFu);
-
-    closeMixer();
 }
 
 // Pictures are read on a helper thread and uploaded here in turn: gaps and
@@ -257,7 +253,6 @@ TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
         EXPECT_EQ(sprite.imageWidth, i % 3 == 1 ? (jpeg ? 800 : 65) : 0) << pictureSlots[i].file;
         EXPECT_EQ(sprite.textureId != 0, i % 3 == 1) << pictureSlots[i].file;
     }
-    closeMixer();
 }
 
 TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
@@ -370,7 +365,7 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
     // The sound device opens on a helper thread; its lines come in once it
     // is open, and the pictures' lines wait for the catalogue's first, the
     // background.
-    waitForAudio();
+    checkSoundDevice(soundDeviceBoundMs);
     logStream.flush();
     EXPECT_EQ(readFile(folder.file("log.txt")), displayLines);
 
@@ -399,7 +394,8 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
 // library loaded before it makes the OpenGL driver slower to load.
 bool audioStartedAtFirstFrame = true;
 bool recordFirstFrame() {
-    audioStartedAtFirstFrame = audioBusy() || SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    audioStartedAtFirstFrame =
+        soundDevice.state != SoundDeviceState::closed || SDL_WasInit(SDL_INIT_AUDIO) != 0;
     return presentDisplayList();
 }
 
@@ -414,7 +410,7 @@ TEST(StartUp, TheSoundDeviceOpensOnlyAfterTheFirstFrame) {
     presentFrame = presentDisplayList;
     ASSERT_TRUE(started);
     EXPECT_FALSE(audioStartedAtFirstFrame);
-    EXPECT_EQ(waitForAudio(), audioOpened);
+    EXPECT_EQ(checkSoundDevice(soundDeviceBoundMs).state, SoundDeviceState::ready);
     logStream.flush();
     EXPECT_EQ(readFile(folder.file("log.txt")), displayLines);
     finishLoadingAssets();
@@ -432,9 +428,9 @@ PreparedPicture readAndCount(const std::string& folder, const char* file, int64_
     return preparePicture(folder, file, pixelsAllowed);
 }
 
-bool deviceAnswered = false;
-AudioState slowDevice() {
-    return deviceAnswered ? audioOpened : audioLate;
+SoundDeviceState deviceState = SoundDeviceState::opening;
+SoundDevice slowDevice(unsigned) {
+    return {deviceState, deviceState == SoundDeviceState::opening};
 }
 
 int afterLoadingRuns = 0;
@@ -446,14 +442,14 @@ struct StandIns {
     StandIns() {
         picturesRead.clear();
         stopAtRead = 0;
-        deviceAnswered = false;
+        deviceState = SoundDeviceState::opening;
         afterLoadingRuns = 0;
         readPicture = readAndCount;
-        soundDevice = {slowDevice, slowDevice, slowDevice};
+        askSoundDevice = slowDevice;
     }
     ~StandIns() {
         readPicture = preparePicture;
-        soundDevice = {pollAudio, waitForAudio, stopWaitingForAudio};
+        askSoundDevice = checkSoundDevice;
         stopSignalled = 0;
         running = true;
     }
@@ -476,7 +472,7 @@ TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
     makeFixtureMedia(window.folder.path);
     clearSlots();
     StandIns standIns;
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     stopAtRead = 5;
     startLoadingAssets(countAfterLoading);
     finishLoadingAssets();
@@ -506,7 +502,6 @@ TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
     EXPECT_FALSE(loadNextAsset());
-    closeMixer();
 }
 
 // A sound device that is late holds nothing: the pictures all come when a
@@ -533,7 +528,7 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
 
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     EXPECT_TRUE(loadNextAsset());
     for (const MusicSlot& slot : musicSlots)
         EXPECT_NE(slot.track->handle, nullptr) << slot.file;
@@ -542,7 +537,6 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_EQ(afterLoadingRuns, 1);
     EXPECT_EQ(window.log(), displayLines + pictureLines() + pictureLines() + soundLines());
     EXPECT_FALSE(loadNextAsset());
-    closeMixer();
 }
 
 // A game that ends before the device answered logs the sounds as not
@@ -557,10 +551,41 @@ TEST(Loading, AGameEndingBeforeTheSoundDeviceAnsweredLogsTheSoundsNotLoaded) {
     finishLoadingAssets();
     EXPECT_EQ(window.log(),
               displayLines + pictureLines() + soundLines("The sound device did not answer"));
-    deviceAnswered = true;
+    deviceState = SoundDeviceState::ready;
     EXPECT_FALSE(loadNextAsset());
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
-    closeMixer();
+}
+
+// A device lost and back, or found after start-up, may play another format:
+// the sounds are loaded afresh for it once, each track from the file it
+// held (the game-over tune in the menu's slot), and the music plays again.
+TEST(Loading, ADeviceThatComesUpAgainGetsItsSoundsAfreshAndTheMusicAgain) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    fs::copy_file(fs::path(KALMORA_SOUND_FIXTURES) / "tone.ogg",
+                  window.folder.path + "media/" + gameOverTuneFile);
+    clearSlots();
+    StandIns standIns;
+    deviceState = SoundDeviceState::ready;
+    loadAllAssets();
+    loadMusic(menuMusic, mediaDir, gameOverTuneFile);
+    playMusic(menuMusic);
+    const std::string before = window.log();
+
+    deviceState = SoundDeviceState::failed;
+    followSoundDevice();
+    Mix_HaltMusic(); // as the lost device fell silent
+    deviceState = SoundDeviceState::ready;
+    followSoundDevice();
+    followSoundDevice();
+    std::string reloaded = std::string("Mix_LoadMUS ") + gameOverTuneFile + " OK\n";
+    for (const MusicSlot& slot : musicSlots)
+        if (slot.track != &menuMusic)
+            reloaded += std::string("Mix_LoadMUS ") + slot.file + " OK\n";
+    for (const EffectSlot& slot : effectSlots)
+        reloaded += std::string("Mix_LoadWAV ") + slot.file + " OK\n";
+    EXPECT_EQ(window.log().substr(before.size()), reloaded);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 } // namespace

@@ -1326,22 +1326,31 @@ def stuck_sound(suite):
             status = end_game(game, number)
             expect(status == 0, "%s: exit status %d" % (name, status))
             log = game.log()
-            expect(SOUND_NOT_ANSWERING in log and not any("Mix_open_audio" in line for line in log),
-                   "%s: the log does not say the sound is late:\n%s" % (name, "\n".join(log)))
+            expect(log.count(SOUND_NOT_ANSWERING) == 1 and
+                   not any("Mix_open_audio" in line for line in log),
+                   "%s: the log does not say once that the sound is late:\n%s" %
+                   (name, "\n".join(log)))
             with open(os.path.join(game.folder, "opt.dat")) as saved:
                 expect(saved.read() == settings, "%s: opt.dat changed" % name)
     finally:
         server.socket.close()
 
 
+def pulseaudio_address(suite, name):
+    return "unix:" + os.path.join(suite.folder, "pulse-" + name, "native")
+
+
 def start_pulseaudio(suite, name):
-    """A real sound server of our own, on a socket in the suite's folder."""
+    """A real sound server of our own, on a socket in the suite's folder;
+    started again under the same name, it takes the same socket."""
     home = os.path.join(suite.folder, "pulse-" + name)
-    os.makedirs(os.path.join(home, "run"))
+    os.makedirs(os.path.join(home, "run"), exist_ok=True)
     path = os.path.join(home, "native")
+    if os.path.exists(path):
+        os.remove(path)  # left by a server that was killed
     env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
     env.pop("PULSE_SERVER", None)
-    with open(os.path.join(home, "pulseaudio.log"), "w") as log:
+    with open(os.path.join(home, "pulseaudio.log"), "a") as log:
         server = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
              "-F", "/dev/null", "--load=module-null-sink",
@@ -1349,7 +1358,112 @@ def start_pulseaudio(suite, name):
             env=env, stdout=log, stderr=subprocess.STDOUT)
     suite.helpers.append(server)
     wait_for("pulseaudio's socket", lambda: os.path.exists(path))
-    return server, "unix:" + path
+    return server, pulseaudio_address(suite, name)
+
+
+def server_rms(address, seconds=0.2):
+    """Loudness of what reaches the sound server's null sink over the next
+    `seconds`, read from its monitor; 0 when the server cannot be read."""
+    wanted = int(44100 * seconds) * 4
+    recorder = subprocess.Popen(
+        ["parec", "--raw", "--format=s16le", "--channels=2", "--rate=44100",
+         "--latency-msec=20", "--device=null.monitor"], env=dict(os.environ, PULSE_SERVER=address),
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    data = b""
+    deadline = time.monotonic() + seconds + DEADLINE
+    try:
+        while len(data) < wanted and time.monotonic() < deadline:
+            ready, _, _ = select.select([recorder.stdout], [], [], 0.2)
+            chunk = os.read(recorder.stdout.fileno(), wanted - len(data)) if ready else None
+            if chunk == b"":
+                break
+            data += chunk or b""
+    finally:
+        recorder.kill()
+        recorder.wait()
+        recorder.stdout.close()
+    samples = np.frombuffer(data[:len(data) - len(data) % 2], dtype="<i2").astype(np.float64)
+    return float(np.sqrt(np.mean(samples ** 2))) if len(samples) else 0.0
+
+
+def wait_for_sound_at(address, what):
+    """Waits until the game plays to the server at address and its sound
+    reaches the server's sink; returns how long the game took to open a
+    stream there (the sink's own latency adds about two seconds before the
+    sound is read back, for any client)."""
+    since = time.monotonic()
+    env = dict(os.environ, PULSE_SERVER=address)
+    wait_for(what + " (a stream)", lambda: run(["pactl", "list", "short", "sink-inputs"], env,
+                                                check=False).stdout.strip(), interval=0.02)
+    took = time.monotonic() - since
+    wait_for(what, lambda: server_rms(address) > SOUND_RMS)
+    return took
+
+
+SOUND_LOST = "Sound device lost: playing silently until it is back"
+SOUND_BACK = "Sound device back"
+SOUND_LINES = (["Mix_LoadMUS %s OK" % name for name in MUSIC] +
+               ["Mix_LoadWAV %s OK" % name for name in EFFECTS])
+
+
+def sound_server_restarted(suite):
+    """The sound server killed mid-game and started again: the game's
+    sound comes back by itself, its music and effects loaded again, and the
+    log says once that the device was lost and once that it is back."""
+    server, address = start_pulseaudio(suite, "restarted")
+    game = suite.start("run", settings="0\n2\n0\n",
+                       extra_env={"SDL_AUDIODRIVER": "pulse", "PULSE_SERVER": address})
+    suite.see("the menu", Screen.on_menu)
+    game.wait_loaded()
+    wait_for_sound_at(address, "the menu's music at the server")
+    new_game(suite, game)
+    server.kill()
+    server.wait()
+    start_pulseaudio(suite, "restarted")
+    took = wait_for_sound_at(address, "the game's sound at the server again")
+    print("the game played to the server again %.2f s after it started" % took)
+    # The game goes on with its sound: a press plays the click effect.
+    screen = suite.see("the game screen", lambda s: s.on_game() and s.board(top=1) is not None)
+    board = screen.board(top=1)
+    press_and_see(suite, game, board, harmless_cell(board))
+    status = game.close()
+    expect(status == 0, "exit status %d" % status)
+    log = game.log()
+    expect(log.count(SOUND_LOST) == 1 and log.count(SOUND_BACK) == 1 and
+           log.index(SOUND_LOST) < log.index(SOUND_BACK),
+           "the log does not say once that the sound was lost and then back:\n%s" % "\n".join(log))
+    after = log[log.index(SOUND_BACK) + 1:]
+    expect(after[:len(SOUND_LINES)] == SOUND_LINES,
+           "the sounds were not loaded again:\n%s" % "\n".join(log))
+
+
+def sound_server_late(suite):
+    """A sound server that turns up only after the game started is used:
+    the music starts by itself, and the log says the first opening failed
+    and then the one that succeeded."""
+    address = pulseaudio_address(suite, "late")
+    game = suite.start("run", settings="0\n2\n0\n",
+                       extra_env={"SDL_AUDIODRIVER": "pulse", "PULSE_SERVER": address})
+    suite.see("the menu", Screen.on_menu)
+    # SDL's reason for a failed opening runs into the mixer's line.
+    def openings(log):
+        return [line for line in log if line.endswith(("Mix_open_audio -1", "Mix_open_audio 0"))]
+
+    def failed():
+        with open(os.path.join(game.folder, "log.txt")) as log:
+            return openings(log.read().splitlines())
+    wait_for("the failed opening in the log", failed)
+    start_pulseaudio(suite, "late")
+    took = wait_for_sound_at(address, "the game's sound at the server")
+    print("the game played to the server %.2f s after it started" % took)
+    status = game.close()
+    expect(status == 0, "exit status %d" % status)
+    log = game.log()
+    expect([line[-2:] for line in openings(log)] == ["-1", " 0"],
+           "the log does not say the device failed and then opened:\n%s" % "\n".join(log))
+    after = log[log.index("Mix_open_audio 0") + 1:]
+    expect(after[:len(SOUND_LINES)] == SOUND_LINES,
+           "the sounds were not loaded for the device:\n%s" % "\n".join(log))
 
 
 def frozen_sound(suite):
@@ -1933,7 +2047,7 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
                                       two_copies, resting_pointer, stuck_sound, frozen_sound,
-                                      starved)}
+                                      sound_server_restarted, sound_server_late, starved)}
 for name, (size, *areas) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 for name, (size, *change) in SCREEN_CHANGES.items():

@@ -24,10 +24,12 @@
 #include "render/picture_file.h"
 #include "render/sprite.h"
 #include "render/texture_size.h"
+#include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/log.h"
 #include "support/paths.h"
 #include "temp_folder.h"
+#include "test_window.h"
 #include "text.h"
 
 #ifndef KALMORA_HARDENING_FIXTURES
@@ -506,7 +508,7 @@ std::string outcomeOf(const MediaRow& row, const GameFolder& game) {
         freeDecodedSound(decoded);
         return outcome;
     }
-    MusicTrack track = {nullptr};
+    MusicTrack track = {nullptr, ""};
     loadMusic(track, mediaDir, row.name);
     const std::string log = game.log();
     const std::string start = "Mix_LoadMUS " + name + " ";
@@ -526,9 +528,11 @@ TEST_P(HostileMedia, OnlyPngJpegAndOggVorbisWithinLimitsReachADecoder) {
     const std::string outcomeFile = game.elsewhere.file("outcome");
     EXPECT_TRUE(finishesInChild([&] {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        openLog();
-        if (SDL_Init(SDL_INIT_AUDIO) != 0 || openAudioDevice().mixer != 0)
+        openSoundDevice();
+        if (checkSoundDevice(soundDeviceBoundMs).state != SoundDeviceState::ready)
             _exit(2);
+        // The log holds the load's line alone, after the device's lines.
+        openLog();
         writeFile(outcomeFile, outcomeOf(row, game));
     }));
     EXPECT_EQ(readFile(outcomeFile), row.outcome);

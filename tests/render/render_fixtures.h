@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "close_mixer.h"
 #include "test_window.h"
 
 #ifndef KALMORA_RENDER_FIXTURES
@@ -54,7 +53,6 @@ struct FixtureWindow : ::testing::Test {
         std::filesystem::create_directory_symlink(KALMORA_RENDER_FIXTURES,
                                                   window.folder.path + "fixtures");
     }
-    ~FixtureWindow() override { closeMixer(); }
     // What the log gained since `before`.
     std::string logSince(const std::string& before) const {
         return window.log().substr(before.size());

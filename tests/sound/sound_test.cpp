@@ -6,7 +6,7 @@
 
 #include "SDL.h"
 #include "SDL_mixer.h"
-#include "close_mixer.h"
+#include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -32,7 +32,6 @@ struct SoundWindow : ::testing::Test {
         linkFixtures(window.folder);
         configureAudio(0, 0, 128, 128);
     }
-    ~SoundWindow() override { closeMixer(); }
     std::string logSince(const std::string& before) const {
         return window.log().substr(before.size());
     }
@@ -275,7 +274,7 @@ TEST(ClosedMixer, EveryOperationIsHarmless) {
         ASSERT_NE(effect.handle, nullptr);
         playMusic(track);
         playSound(effect, 0, 0);
-        closeMixer();
+        ASSERT_TRUE(closeSoundDevice(soundDeviceBoundMs));
         configureAudio(0, 0, 128, 128);
         playMusic(track);
         playSound(effect, 0, 0);

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/app_state.h"
-#include "close_mixer.h"
 #include "program_state.h"
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/present.h"
+#include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -32,11 +32,12 @@ TestWindow::TestWindow(bool withMedia) {
     openLog();
     configureAudio(0, 0, 128, 128);
     initDisplay("Kalmora", 0);
-    openAudio();
+    openSoundDevice();
+    checkSoundDevice(soundDeviceBoundMs);
 }
 
 TestWindow::~TestWindow() {
-    closeMixer();
+    closeSoundDevice(soundDeviceBoundMs);
     SDL_Quit();
     logStream.close();
     logStream.clear();

@@ -8,8 +8,13 @@
 
 #include "temp_folder.h"
 
+// How long a test waits for the sound device to open or close, as the game
+// does but longer: the machine may be busy.
+const unsigned soundDeviceBoundMs = 10000;
+
 struct TestWindow {
-    // Opens the log in the folder, then the display and the mixer.
+    // Opens the log in the folder, then the display and the sound device,
+    // as the game opens them; closes the device and SDL at the end.
     explicit TestWindow(bool withMedia = true);
     ~TestWindow();
 
