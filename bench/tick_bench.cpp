@@ -295,6 +295,7 @@ void runTicks(const Scenario& scenario, int ticks) {
         if (scenario.paintEveryTick)
             invalidateWindow();
         runTick();
+        presentFrame();
     }
 }
 
@@ -396,10 +397,9 @@ void printMemory(const char* when) {
                 statusKilobytes("VmRSS"), statusKilobytes("VmHWM"), heap.uordblks / 1024);
 }
 
-void rebuildDisplay() {
+void toggleDisplay() {
     fullscreenSetting = fullscreenSetting == 1 ? 0 : 1;
-    resetVideoMode("Kalmora", fullscreenSetting);
-    loadAllAssets();
+    rebuildDisplay(fullscreenSetting);
     runTicks(scenarios[0], 3);
 }
 
@@ -415,7 +415,7 @@ void measureHeapOwners(int first, int middle, int last) {
     long long atMiddle[maxOrigins] = {};
     for (int i = 1; i <= last; ++i) {
         tracking = i >= first;
-        rebuildDisplay();
+        toggleDisplay();
         tracking = false;
         if (i == middle)
             std::memcpy(atMiddle, liveBytes, sizeof atMiddle);
@@ -435,7 +435,7 @@ void measureMemory(int rebuilds) {
     printMemory("after start-up");
     long firstRss = 0;
     for (int i = 1; i <= rebuilds; ++i) {
-        rebuildDisplay();
+        toggleDisplay();
         if (i == 1 || i % 25 == 0)
             printMemory(("after rebuild " + std::to_string(i)).c_str());
         if (i == 1) {
@@ -460,8 +460,8 @@ timespec clockNow() {
 }
 
 // The steps of startUp, one by one with their times, then each picture's
-// two halves on this thread alone: reading it into an image (done on a
-// helper thread during start-up) and uploading it.
+// two halves: reading it into an image and uploading it, which the game
+// does on one tick.
 void measureStartUp(const std::string& media) {
     makeScratchFolder(media);
     timespec step = clockNow();
@@ -478,12 +478,11 @@ void measureStartUp(const std::string& media) {
     report("log, settings, audio defaults");
     initDisplay("Kalmora", fullscreenSetting);
     report("initDisplay");
-    startReadingPictures();
     prepareDrawing();
-    report("prepareDrawing (the menu's pictures read meanwhile)");
+    report("prepareDrawing");
     screen = menuScreen;
     startLoadingAssets(nullptr);
-    report("the menu's pictures uploaded");
+    report("the menu's pictures read and uploaded");
     drawMenuBackdrop();
     presentDisplayList();
     glFinish();

@@ -38,10 +38,7 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        if (resetVideoMode(windowCaption, fullscreenSetting)) {
-            loadAllAssets();
-            takePointerPlace();
-        }
+        rebuildDisplay(fullscreenSetting);
     }
 }
 
