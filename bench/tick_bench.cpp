@@ -10,8 +10,9 @@
 //
 // MEDIA is the generated media folder. The program starts the way the game
 // does (startUp in a scratch folder that links MEDIA), puts each screen in
-// a typical steady state and runs the real runTick; every tick gets one
+// a typical steady state and runs the real runTick and present; every tick gets one
 // pointer motion to the same spot, as from a hand resting on the mouse.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <string>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
+#include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -513,6 +515,25 @@ void measureStartUp(const std::string& media) {
                     sprite.imageHeight);
     }
     std::printf("  all %-12d %9.2f ms %9.2f ms\n", pictureSlotCount, reading, uploading);
+    // A tick that loads a picture reads, decodes and uploads it: the
+    // largest picture's cost is the longest such tick.
+    const PictureSlot* largest = &pictureSlots[0];
+    for (const PictureSlot& slot : pictureSlots)
+        if (slot.sprite->imageWidth * slot.sprite->imageHeight >
+            largest->sprite->imageWidth * largest->sprite->imageHeight)
+            largest = &slot;
+    std::vector<double> loads;
+    for (int round = 0; round < 21; ++round) {
+        Sprite sprite{};
+        const timespec begin = clockNow();
+        uploadPicture(sprite, largest->file,
+                      preparePicture(mediaDir, largest->file, largestPicturePixels));
+        glFinish();
+        loads.push_back(millisecondsSince(begin));
+    }
+    std::sort(loads.begin(), loads.end());
+    std::printf("  %s read and uploaded, 21 times: median %.2f ms, fastest %.2f, slowest %.2f\n",
+                largest->file, loads[10], loads.front(), loads.back());
     double effects = 0.0;
     for (const EffectSlot& slot : effectSlots) {
         SoundEffect effect{};
