@@ -5,7 +5,6 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
-#include "render/display.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "support/layout.h"
