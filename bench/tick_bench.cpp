@@ -10,8 +10,9 @@
 //
 // MEDIA is the generated media folder. The program starts the way the game
 // does (startUp in a scratch folder that links MEDIA), puts each screen in
-// a typical steady state and runs the real runTick; every tick gets one
+// a typical steady state and runs the real runTick and present; every tick gets one
 // pointer motion to the same spot, as from a hand resting on the mouse.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <string>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
+#include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -295,6 +297,7 @@ void runTicks(const Scenario& scenario, int ticks) {
         if (scenario.paintEveryTick)
             invalidateWindow();
         runTick();
+        presentFrame();
     }
 }
 
@@ -396,10 +399,9 @@ void printMemory(const char* when) {
                 statusKilobytes("VmRSS"), statusKilobytes("VmHWM"), heap.uordblks / 1024);
 }
 
-void rebuildDisplay() {
+void toggleDisplay() {
     fullscreenSetting = fullscreenSetting == 1 ? 0 : 1;
-    resetVideoMode("Kalmora", fullscreenSetting);
-    loadAllAssets();
+    rebuildDisplay(fullscreenSetting);
     runTicks(scenarios[0], 3);
 }
 
@@ -415,7 +417,7 @@ void measureHeapOwners(int first, int middle, int last) {
     long long atMiddle[maxOrigins] = {};
     for (int i = 1; i <= last; ++i) {
         tracking = i >= first;
-        rebuildDisplay();
+        toggleDisplay();
         tracking = false;
         if (i == middle)
             std::memcpy(atMiddle, liveBytes, sizeof atMiddle);
@@ -435,7 +437,7 @@ void measureMemory(int rebuilds) {
     printMemory("after start-up");
     long firstRss = 0;
     for (int i = 1; i <= rebuilds; ++i) {
-        rebuildDisplay();
+        toggleDisplay();
         if (i == 1 || i % 25 == 0)
             printMemory(("after rebuild " + std::to_string(i)).c_str());
         if (i == 1) {
@@ -460,8 +462,8 @@ timespec clockNow() {
 }
 
 // The steps of startUp, one by one with their times, then each picture's
-// two halves on this thread alone: reading it into an image (done on a
-// helper thread during start-up) and uploading it.
+// two halves: reading it into an image and uploading it, which the game
+// does on one tick.
 void measureStartUp(const std::string& media) {
     makeScratchFolder(media);
     timespec step = clockNow();
@@ -478,12 +480,11 @@ void measureStartUp(const std::string& media) {
     report("log, settings, audio defaults");
     initDisplay("Kalmora", fullscreenSetting);
     report("initDisplay");
-    startReadingPictures();
     prepareDrawing();
-    report("prepareDrawing (the menu's pictures read meanwhile)");
+    report("prepareDrawing");
     screen = menuScreen;
     startLoadingAssets(nullptr);
-    report("the menu's pictures uploaded");
+    report("the menu's pictures read and uploaded");
     drawMenuBackdrop();
     presentDisplayList();
     glFinish();
@@ -515,6 +516,25 @@ void measureStartUp(const std::string& media) {
                     sprite.imageHeight);
     }
     std::printf("  all %-12d %9.2f ms %9.2f ms\n", pictureSlotCount, reading, uploading);
+    // A tick that loads a picture reads, decodes and uploads it: the
+    // largest picture's cost is the longest such tick.
+    const PictureSlot* largest = &pictureSlots[0];
+    for (const PictureSlot& slot : pictureSlots)
+        if (slot.sprite->imageWidth * slot.sprite->imageHeight >
+            largest->sprite->imageWidth * largest->sprite->imageHeight)
+            largest = &slot;
+    std::vector<double> loads;
+    for (int round = 0; round < 21; ++round) {
+        Sprite sprite{};
+        const timespec begin = clockNow();
+        uploadPicture(sprite, largest->file,
+                      preparePicture(mediaDir, largest->file, largestPicturePixels));
+        glFinish();
+        loads.push_back(millisecondsSince(begin));
+    }
+    std::sort(loads.begin(), loads.end());
+    std::printf("  %s read and uploaded, 21 times: median %.2f ms, fastest %.2f, slowest %.2f\n",
+                largest->file, loads[10], loads.front(), loads.back());
     double effects = 0.0;
     for (const EffectSlot& slot : effectSlots) {
         SoundEffect effect{};

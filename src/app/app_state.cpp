@@ -4,7 +4,6 @@ bool running = true;
 volatile std::sig_atomic_t stopSignalled = 0;
 std::string screen;
 std::string overlay;
-uint32_t nextTick = 0;
 float fadeAlpha = 0.0f;
 
 SDL_Event lastEvent;

@@ -28,8 +28,7 @@ extern bool running;
 extern volatile std::sig_atomic_t stopSignalled;
 extern std::string screen;
 extern std::string overlay;
-extern uint32_t nextTick; // SDL milliseconds at which the next tick is due
-extern float fadeAlpha;   // opacity of the credits and options pages
+extern float fadeAlpha; // opacity of the credits and options pages
 
 extern SDL_Event lastEvent; // the event polled last by any screen
 extern int mouseX;          // pointer position of the last motion event

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "SDL.h"
-#include "SDL_thread.h"
 #include "app/app_state.h"
 #include "render/texture_size.h"
 #include "support/layout.h"
@@ -95,145 +92,45 @@ PreparedPicture (*readPicture)(const std::string&, const char*, int64_t) = prepa
 SoundDevice (*askSoundDevice)(unsigned waitMs) = checkSoundDevice;
 
 namespace {
-// The loading plan: what is read and adopted, in this order. The menu's
-// pictures come first, so that the menu can go up before the rest are in;
-// the other pictures follow in catalogue order, then the effects, decoded
-// ahead as the pictures are read. The music comes last: this thread loads
-// it only once the effects are decoded, since SDL_mixer sets up its Ogg
-// decoder for music and for effects through the same unguarded globals.
-enum StepKind { pictureStep, effectStep, musicStep };
-struct Step {
-    StepKind kind;
-    int slot;
-};
-const size_t stepCount = pictureSlotCount + effectSlotCount + musicSlotCount;
-const size_t pictureSteps = pictureSlotCount;
-
-std::array<Step, stepCount> makePlan() {
-    std::array<Step, stepCount> plan{};
+// The order the pictures are loaded in: the menu's first, so that the menu
+// can go up before the rest are in, then the others in catalogue order.
+// The sounds follow, all together, once the sound device has answered.
+std::array<int, pictureSlotCount> makePictureOrder() {
+    std::array<int, pictureSlotCount> order{};
     size_t next = 0;
     for (bool menu : {onMenu, afterMenu})
         for (int i = 0; i < pictureSlotCount; ++i)
             if (pictureSlots[i].onMenu == menu)
-                plan[next++] = {pictureStep, i};
-    for (int i = 0; i < effectSlotCount; ++i)
-        plan[next++] = {effectStep, i};
-    for (int i = 0; i < musicSlotCount; ++i)
-        plan[next++] = {musicStep, i};
-    return plan;
+                order[next++] = i;
+    return order;
 }
 
-size_t countMenuSteps() {
-    size_t count = 0;
+int countMenuPictures() {
+    int count = 0;
     for (const PictureSlot& slot : pictureSlots)
         count += slot.onMenu ? 1 : 0;
     return count;
 }
 
-const std::array<Step, stepCount> plan = makePlan();
-const size_t menuSteps = countMenuSteps();
+const std::array<int, pictureSlotCount> pictureOrder = makePictureOrder();
+const int menuPictureCount = countMenuPictures();
 
-// One loading of the catalogue. A worker thread fills the steps in plan
-// order, as far as this thread allows it: the menu's pictures while the
-// display is set up, the others once the menu is up (so that they take no
-// processor time from the first frame), the effects once the mixer is
-// open. This thread adopts the filled steps in the same order, a picture
-// a tick, then the sounds together, the music's lines before the effects'
-// as in the catalogue.
+enum PictureOutcome { notLoadedYet, loadedOk, loadFailed };
+
+// One loading of the catalogue, a picture a tick, then the sounds.
 struct Loading {
-    // Shared with the worker, under `guard`.
-    size_t allowed = 0;
-    size_t filled = 0;
-    bool soundsDropped = false; // the effects are not to be decoded
-    // The worker's until `filled` passes their step.
-    std::array<PreparedPicture, pictureSlotCount> pictures{};
-    std::array<DecodedEffect, effectSlotCount> effects{};
+    bool active = false;
+    int next = 0; // into pictureOrder
     // The pictures share one budget of texture pixels, so that whatever the
-    // media folder holds, the pictures read ahead here and the textures
-    // made of them stay within it.
-    int64_t picturePixelsLeft = 0;
-
-    // This thread's. Without a worker (no thread could be made) this
-    // thread fills each step itself just before it adopts it.
-    bool reading = false;
-    SDL_Thread* worker = nullptr;
-    bool adopting = false;
-    size_t adopted = 0;
-    // Pictures whose lines are in the log, in catalogue order, whatever
-    // the order they were adopted in.
+    // media folder holds, their textures stay within it.
+    int64_t picturePixelsLeft = startUpPicturePixels;
+    // The log lists the pictures in catalogue order, whatever the order
+    // they were loaded in: `logged` lines are in, of `outcome`.
+    std::array<PictureOutcome, pictureSlotCount> outcome{};
     int logged = 0;
-    std::array<bool, pictureSlotCount> uploaded{};
-    std::array<bool, pictureSlotCount> loaded{};
     void (*afterLoading)() = nullptr;
 };
 Loading loading;
-std::mutex guard;
-std::condition_variable guardChanged;
-
-void allow(size_t steps) {
-    std::lock_guard<std::mutex> lock(guard);
-    if (steps <= loading.allowed)
-        return;
-    loading.allowed = steps;
-    guardChanged.notify_all();
-}
-
-void fillStep(size_t index) {
-    const Step step = plan[index];
-    bool decode = true;
-    {
-        std::unique_lock<std::mutex> lock(guard);
-        guardChanged.wait(lock, [index] { return loading.allowed > index; });
-        decode = !loading.soundsDropped;
-    }
-    // After a stop signal the game is about to end: nothing more is read.
-    if (step.kind == pictureStep) {
-        PreparedPicture picture = {nullptr, 0, 0};
-        if (stopSignalled == 0)
-            picture =
-                readPicture(mediaDir, pictureSlots[step.slot].file, loading.picturePixelsLeft);
-        if (picture.image != nullptr)
-            loading.picturePixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
-        loading.pictures[step.slot] = picture;
-    } else if (step.kind == effectStep && decode && stopSignalled == 0) {
-        loading.effects[step.slot] = decodeSound(mediaDir, effectSlots[step.slot].file);
-    }
-    std::lock_guard<std::mutex> lock(guard);
-    loading.filled = index + 1;
-    guardChanged.notify_all();
-}
-
-int fillPlan(void*) {
-    for (size_t i = 0; i < stepCount; ++i)
-        fillStep(i);
-    return 0;
-}
-
-void awaitStep(size_t index) {
-    if (loading.worker == nullptr) {
-        while (loading.filled <= index)
-            fillStep(loading.filled);
-        return;
-    }
-    std::unique_lock<std::mutex> lock(guard);
-    guardChanged.wait(lock, [index] { return loading.filled > index; });
-}
-
-// Lets the worker run to the end of the plan, the effects dropped or not,
-// and waits for it.
-void endReading(bool dropSounds) {
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        loading.soundsDropped = loading.soundsDropped || dropSounds;
-        loading.allowed = stepCount;
-        guardChanged.notify_all();
-    }
-    if (loading.worker != nullptr)
-        SDL_WaitThread(loading.worker, nullptr);
-    awaitStep(stepCount - 1);
-    loading.worker = nullptr;
-    loading.reading = false;
-}
 
 // Whether the sound device's lines are in the log: it answered, or was
 // said to be late. They come before the pictures' lines.
@@ -254,40 +151,41 @@ SoundDevice askDevice(unsigned waitMs) {
     return device;
 }
 
-void logUploadedPictures(bool deviceSaid) {
+void logLoadedPictures(bool deviceSaid) {
     if (!deviceSaid)
         return;
-    while (loading.logged < pictureSlotCount && loading.uploaded[loading.logged]) {
-        logPictureLoad(pictureSlots[loading.logged].file, loading.loaded[loading.logged]);
+    while (loading.logged < pictureSlotCount && loading.outcome[loading.logged] != notLoadedYet) {
+        logPictureLoad(pictureSlots[loading.logged].file,
+                       loading.outcome[loading.logged] == loadedOk);
         ++loading.logged;
     }
 }
 
-void adoptNextPicture() {
-    const size_t index = loading.adopted++;
-    awaitStep(index);
-    const int slot = plan[index].slot;
-    Sprite& sprite = *pictureSlots[slot].sprite;
-    const PreparedPicture picture = loading.pictures[slot];
-    loading.pictures[slot] = {nullptr, 0, 0};
-    // After a stop signal the game is about to end: nothing more is loaded
-    // or logged.
+// After a stop signal the game is about to end: nothing more is read,
+// loaded or logged.
+void loadNextPicture() {
+    const int slot = pictureOrder[loading.next++];
+    if (stopSignalled != 0)
+        return;
+    const PreparedPicture picture =
+        readPicture(mediaDir, pictureSlots[slot].file, loading.picturePixelsLeft);
     if (stopSignalled != 0) {
         SDL_FreeSurface(picture.image);
         return;
     }
+    if (picture.image != nullptr)
+        loading.picturePixelsLeft -= static_cast<int64_t>(picture.image->w) * picture.image->h;
+    Sprite& sprite = *pictureSlots[slot].sprite;
     // A fresh texture name is on no frame shown yet, and after a display
     // rebuild the window is painted afresh anyway: no repaint is needed.
-    loading.loaded[slot] = adoptPicture(sprite, picture);
+    loading.outcome[slot] = adoptPicture(sprite, picture) ? loadedOk : loadFailed;
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
-    loading.uploaded[slot] = true;
-    logUploadedPictures(deviceLinesIn(askDevice(0)));
+    logLoadedPictures(deviceLinesIn(askDevice(0)));
 }
 
 void endLoading() {
-    loading.adopted = stepCount;
-    loading.adopting = false;
+    loading.active = false;
 #if defined(__GLIBC__)
     // Reading the pictures goes through tens of megabytes of large buffers.
     // Once one such block has been freed, glibc serves blocks of that size
@@ -303,17 +201,12 @@ void endLoading() {
 // for it or only logged as not.
 void loadSounds(const SoundDevice& device) {
     soundsForDevice = device.state == SoundDeviceState::ready;
-    endReading(false);
     for (const MusicSlot& slot : musicSlots)
         if (stopSignalled == 0)
             loadMusic(*slot.track, mediaDir, slot.file);
-    for (int i = 0; i < effectSlotCount; ++i) {
+    for (const EffectSlot& slot : effectSlots)
         if (stopSignalled == 0)
-            adoptSound(*effectSlots[i].effect, effectSlots[i].file, loading.effects[i]);
-        else
-            freeDecodedSound(loading.effects[i]);
-    }
-    loading.effects = {};
+            loadSound(*slot.effect, mediaDir, slot.file);
     endLoading();
     if (loading.afterLoading != nullptr && stopSignalled == 0)
         loading.afterLoading();
@@ -322,7 +215,6 @@ void loadSounds(const SoundDevice& device) {
 // For a game that is ending without a device that answered: the mixer is
 // not touched, and the sounds are logged as not loaded.
 void skipSounds() {
-    endReading(true);
     endLoading();
     if (stopSignalled != 0)
         return;
@@ -348,58 +240,38 @@ void reloadSounds() {
 }
 } // namespace
 
-// Reading a picture into its texture image touches no OpenGL, so the worker
-// does it while this thread, which owns the OpenGL context, is busy
-// elsewhere: setting up the display at start-up, uploading the picture
-// before otherwise.
-void startReadingPictures() {
-    if (loading.reading)
-        return;
-    loading = Loading{};
-    loading.reading = true;
-    loading.picturePixelsLeft = startUpPicturePixels;
-    allow(menuSteps);
-    // An SDL thread rather than a std::thread so that SDL keeps its error
-    // texts apart from this thread's: SDL 1.2 gives every thread it started
-    // a buffer of its own and all others one shared buffer.
-    loading.worker = SDL_CreateThread(fillPlan, nullptr);
-}
-
 void startLoadingAssets(void (*afterLoading)()) {
     void (*waiting)() = nullptr;
-    if (loading.adopting) {
+    if (loading.active) {
         finishLoadingAssets();
         // Its sounds still wait for the device: this loading's take their
         // place.
-        if (loading.adopting) {
+        if (loading.active) {
             waiting = loading.afterLoading;
-            endReading(true);
             endLoading();
         }
     }
-    startReadingPictures();
-    loading.adopting = true;
+    loading = Loading{};
+    loading.active = true;
     loading.afterLoading = afterLoading != nullptr ? afterLoading : waiting;
-    while (loading.adopted < menuSteps)
-        adoptNextPicture();
+    while (loading.next < menuPictureCount)
+        loadNextPicture();
 }
 
 bool loadNextAsset() {
-    if (!loading.adopting)
+    if (!loading.active)
         return false;
     const SoundDevice device = askDevice(0);
-    const bool answered = device.state != SoundDeviceState::opening;
-    allow(answered ? stepCount : pictureSteps);
-    logUploadedPictures(deviceLinesIn(device));
-    if (loading.adopted < pictureSteps)
-        adoptNextPicture();
-    else if (answered)
+    logLoadedPictures(deviceLinesIn(device));
+    if (loading.next < pictureSlotCount)
+        loadNextPicture();
+    else if (device.state != SoundDeviceState::opening)
         loadSounds(device);
     return true;
 }
 
 void finishLoadingAssets() {
-    if (!loading.adopting)
+    if (!loading.active)
         return;
     // A screen that needs every asset waits a moment for a sound device
     // still opening; a game that is ending does not.
@@ -407,12 +279,10 @@ void finishLoadingAssets() {
     SoundDevice device = askDevice(0);
     if (!ending && !deviceLinesIn(device))
         device = askDevice(soundDeviceWaitMs);
-    const bool answered = device.state != SoundDeviceState::opening;
-    allow(answered ? stepCount : pictureSteps);
-    while (loading.adopted < pictureSteps)
-        adoptNextPicture();
-    logUploadedPictures(ending || deviceLinesIn(device));
-    if (answered)
+    while (loading.next < pictureSlotCount)
+        loadNextPicture();
+    logLoadedPictures(ending || deviceLinesIn(device));
+    if (device.state != SoundDeviceState::opening)
         loadSounds(device);
     else if (ending)
         skipSounds();
@@ -420,7 +290,7 @@ void finishLoadingAssets() {
 
 void followSoundDevice() {
     const SoundDevice device = askDevice(0);
-    if (device.state == SoundDeviceState::ready && !soundsForDevice && !loading.adopting)
+    if (device.state == SoundDeviceState::ready && !soundsForDevice && !loading.active)
         reloadSounds();
 }
 

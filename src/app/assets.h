@@ -1,4 +1,4 @@
-// The 24 pictures, tracks and effects of the game, each in its own slot.
+// The pictures, tracks and effects of the game, each in its own slot.
 #pragma once
 
 #include "render/counter.h"
@@ -100,11 +100,6 @@ extern const PictureSlot pictureSlots[pictureSlotCount];
 extern const MusicSlot musicSlots[musicSlotCount];
 extern const EffectSlot effectSlots[effectSlotCount];
 
-// Starts reading the menu's pictures from the media folder on a helper
-// thread, for the loading below, which starts the reading itself when this
-// did not. For start-up, where this thread has other work meanwhile.
-void startReadingPictures();
-
 // Loads the pictures the menu shows (the backdrop and both strips) and
 // leaves the rest of the catalogue to loadNextAsset, so that the menu can
 // be shown first. The log lists the assets in catalogue order all the
@@ -112,10 +107,10 @@ void startReadingPictures();
 // loading that starts while the sounds of the one before still wait for
 // the sound device runs that one's instead, when it has none of its own.
 void startLoadingAssets(void (*afterLoading)());
-// Loads one more asset, the next picture or, last, the music and effects
-// together; false when nothing is left to load. The sounds wait for the
-// sound device: the game plays silently until it answers, and they load on
-// the tick it does.
+// Once a tick: loads one more asset, the next picture or, last, the music
+// and effects together; false when nothing is left to load. The sounds
+// wait for the sound device: the game plays silently until it answers,
+// and they load on the tick it does.
 bool loadNextAsset();
 // Loads every picture still to come. Every screen but the menu needs them:
 // the menu calls it before it acts on a click. The sounds come with them

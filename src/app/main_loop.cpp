@@ -6,9 +6,6 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "SDL.h"
 #include "app/app_state.h"
@@ -40,8 +37,16 @@ void startMenuTune() {
     playMusic(screen == gameScreen ? gameMusic : menuMusic);
 }
 
-// Whether ticks are leaving their frames unpresented, and since when.
-PresentPace presentPace = {false, 0};
+bool gameGoesOn() {
+    return running && stopSignalled == 0 && displayUsable();
+}
+
+bool presentWatched() {
+    markWaiting("the X server to take a frame");
+    const bool shown = presentFrame();
+    markWaiting(nullptr);
+    return shown;
+}
 } // namespace
 
 bool (*presentFrame)() = presentDisplayList;
@@ -49,13 +54,6 @@ bool (*presentFrame)() = presentDisplayList;
 bool startUp(const char* programPath) {
     const bool threads = prepareProcess();
     catchStopSignals();
-#if defined(__GLIBC__)
-    // One heap for all threads. glibc would give the helpers that read the
-    // pictures heaps of their own, whose free end it keeps while under its
-    // trim threshold (megabytes once large pictures have been through) and
-    // which the trim after loading all assets does not shorten.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     locateFiles(programPath);
     mediaDir = "media/";
     // The longest of the game's own names in its folder: a media file, or
@@ -87,14 +85,13 @@ bool startUp(const char* programPath) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     // The menu's pictures are read only once the display is up: read while
     // the OpenGL driver loads, they slowed its loading by more than they
-    // took. They are read while OpenGL prepares to draw instead.
+    // took.
     markWaiting("the X server to open the window");
     const bool displayed = initDisplay(windowCaption, fullscreenSetting);
     markWaiting(nullptr);
     if (!displayed)
         return false;
     takePointerPlace();
-    startReadingPictures();
     prepareDrawing();
     screen = menuScreen;
     overlay = noOverlay;
@@ -104,7 +101,17 @@ bool startUp(const char* programPath) {
     drawMenuBackdrop();
     presentFrame();
     openSoundDevice();
-    nextTick = SDL_GetTicks() + tickLength;
+    return true;
+}
+
+bool rebuildDisplay(int fullscreen) {
+    markWaiting("the X server to rebuild the window");
+    const bool rebuilt = resetVideoMode(windowCaption, fullscreen);
+    markWaiting(nullptr);
+    if (!rebuilt)
+        return false;
+    loadAllAssets();
+    takePointerPlace();
     return true;
 }
 
@@ -119,36 +126,14 @@ void runTick() {
         runCreditsScreen(stepFadeIn());
     if (screen == optionsScreen)
         runOptionsScreen(stepFadeIn());
-    // Behind the schedule, the tick leaves the picture to a later, newer
-    // frame, and the loading of the remaining assets waits with it: the
-    // time goes to catching up, so game time keeps the clock's pace.
-    if (presentDue(nextTick, presentPace)) {
-        markWaiting("the X server to take a frame");
-        presentFrame();
-        markWaiting(nullptr);
-        loadNextAsset();
-    }
+    loadNextAsset();
     followSoundDevice();
-    if (checkFocusRegained() == 1) {
-        markWaiting("the X server to rebuild the window");
-        const bool rebuilt = resetVideoMode(windowCaption, 1);
-        markWaiting(nullptr);
-        if (rebuilt) {
-            loadAllAssets();
-            takePointerPlace();
-        }
-    }
-    if (checkScreenChanged() && resetVideoMode(windowCaption, 1)) {
-        loadAllAssets();
-        takePointerPlace();
-    }
+    if (checkFocusRegained() == 1 || checkScreenChanged())
+        rebuildDisplay(1);
 }
 
 void runMainLoop() {
-    while (running && stopSignalled == 0 && displayUsable()) {
-        runTick();
-        SDL_Delay(scheduleNextTick(nextTick));
-    }
+    runAtFixedRate(runTick, presentWatched, gameGoesOn);
 }
 
 bool shutDown() {

@@ -8,20 +8,24 @@ const char* const windowCaption = "Kalmora";
 // executable's path, whose folder holds the media. False when no window
 // could be opened; the game then cannot run.
 bool startUp(const char* programPath);
-// Paints and swaps the frame a tick (or start-up) described
+// Shows the frame the last tick (or start-up) described
 // (presentDisplayList); tests replace it to give a paint a cost on their
 // stand-in clock, or to see what has started by the first frame.
 extern bool (*presentFrame)();
 
+// Opens the display anew, in fullscreen (1) or a window (0), reloads every
+// asset into it and takes the pointer's place there: a new window gets no
+// motion while the pointer rests over it. False when no display could be
+// had; the main loop then ends.
+bool rebuildDisplay(int fullscreen);
+
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
-// then the buffer swap, unless the loop is behind its schedule (presentDue),
-// and the focus watcher.
+// then one step of the loading and the focus watcher. It presents nothing.
 void runTick();
-// Ticks at the pace of app/tick_schedule.h until `running` is cleared,
-// SIGTERM, SIGINT or SIGHUP arrives, or the window is lost for good. Ticks
-// that fall due during a short stall run back to back afterwards; after a
-// long one the schedule starts again from the clock.
+// Ticks at the pace of app/tick_schedule.h (runAtFixedRate), presenting
+// after the ticks that were due, until `running` is cleared, SIGTERM,
+// SIGINT or SIGHUP arrives, or the window is lost for good.
 void runMainLoop();
 // False when the sound device did not close in time: the process must then
 // end without SDL's own clean-up (_exit).

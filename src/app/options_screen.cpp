@@ -5,7 +5,6 @@
 #include "app/screens.h"
 #include "app/settings.h"
 #include "render/counter.h"
-#include "render/display.h"
 #include "render/present.h"
 #include "render/sprite.h"
 #include "support/layout.h"
@@ -38,10 +37,7 @@ void leaveOptions() {
     writeSettings();
     if (videoModeChanged == 1) {
         videoModeChanged = 0;
-        if (resetVideoMode(windowCaption, fullscreenSetting)) {
-            loadAllAssets();
-            takePointerPlace();
-        }
+        rebuildDisplay(fullscreenSetting);
     }
 }
 

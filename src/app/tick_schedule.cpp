@@ -6,40 +6,44 @@ namespace {
 uint32_t sdlClock() {
     return SDL_GetTicks();
 }
+void sdlSleep(uint32_t milliseconds) {
+    SDL_Delay(milliseconds);
+}
 } // namespace
 
 uint32_t (*readClock)() = sdlClock;
+void (*sleepFor)(uint32_t) = sdlSleep;
 
 uint32_t millisecondsUntil(uint32_t due, uint32_t now) {
     const int32_t ahead = static_cast<int32_t>(due - now);
     return ahead > 0 ? static_cast<uint32_t>(ahead) : 0;
 }
 
+namespace {
 uint32_t timeUntil(uint32_t due) {
     return millisecondsUntil(due, readClock());
 }
 
-uint32_t scheduleNextTick(uint32_t& due) {
+// Whether the tick scheduled at `due` is due. After a stall past the
+// catch-up cap (the process stopped, the machine asleep) the schedule
+// starts again from now, dropping the backlog rather than racing through
+// it.
+bool tickDue(uint32_t& due) {
     const uint32_t now = readClock();
-    // After a long stall the schedule starts again from now: one tick runs
-    // at once, the rest of the backlog is dropped.
     if (static_cast<int32_t>(now - due) > static_cast<int32_t>(mostTicksCaughtUp * tickLength))
         due = now;
-    const uint32_t pause = millisecondsUntil(due, now);
-    due += tickLength;
-    return pause;
+    return millisecondsUntil(due, now) == 0;
 }
+} // namespace
 
-bool presentDue(uint32_t nextDue, PresentPace& pace) {
-    const uint32_t now = readClock();
-    if (millisecondsUntil(nextDue, now) == 0) {
-        if (!pace.behind) {
-            pace.behind = true;
-            pace.behindSince = now;
+void runAtFixedRate(void (*tick)(), bool (*present)(), bool (*goOn)()) {
+    uint32_t due = readClock();
+    while (goOn()) {
+        for (uint32_t ran = 0; ran < mostTicksCaughtUp && goOn() && tickDue(due); ++ran) {
+            tick();
+            due += tickLength;
         }
-        if (now - pace.behindSince < longestUnpresentedMs)
-            return false;
+        present();
+        sleepFor(timeUntil(due));
     }
-    pace.behind = false;
-    return true;
 }

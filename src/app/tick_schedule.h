@@ -9,14 +9,6 @@ const uint32_t tickLength = 11; // milliseconds
 // process stopped, the machine asleep) would otherwise race the game
 // through thousands of ticks at once.
 const uint32_t mostTicksCaughtUp = 20;
-// While the loop is behind, ticks leave their frames unpainted, so a paint
-// that costs several ticks does not slow the game down: the ticks that fell
-// due during it run back to back (events, rules, animation, cheap) and the
-// newest frame is painted once the loop has caught up, up to the catch-up
-// cap. The limit is on time, not on ticks: when the ticks themselves are
-// slow and the loop never catches up, the picture still moves on after
-// this long, about 10 frames a second.
-const uint32_t longestUnpresentedMs = 100;
 
 // The animations are timed in milliseconds; each tick adds the step that
 // keeps that pace, so a change of tick length leaves their speed alone.
@@ -36,29 +28,18 @@ constexpr float fadeStep = 1.0f / (fadeInMs / tickLength);
 // millisecond counter wraps after 49 days.
 uint32_t millisecondsUntil(uint32_t due, uint32_t now);
 
-// SDL's millisecond clock; tests replace it to drive the schedule.
+// SDL's millisecond clock and sleep; tests replace both to drive the loop.
 extern uint32_t (*readClock)();
+extern void (*sleepFor)(uint32_t milliseconds);
 
-// The same against the clock.
-uint32_t timeUntil(uint32_t due);
-
-// The main loop's step after each tick: returns the pause until the next
-// tick, which is due at `due`, and moves `due` on by one tick length from
-// where it was, not from now. So after a short stall timeUntil returns 0
-// until the schedule is ahead of the clock again: the ticks missed run back
-// to back and none is skipped. After a stall of more than mostTicksCaughtUp
-// ticks the schedule is set to the clock: the next tick runs at once and
-// the ones missed are skipped.
-uint32_t scheduleNextTick(uint32_t& due);
-
-// Whether the loop is behind its schedule, and since when by the clock.
-struct PresentPace {
-    bool behind;
-    uint32_t behindSince;
-};
-
-// Whether the tick that has just described its frame presents it: not when
-// the next tick, due at `nextDue`, is due already (the newer frame it
-// describes is shown instead), unless the loop has been behind for
-// longestUnpresentedMs.
-bool presentDue(uint32_t nextDue, PresentPace& pace);
+// The main loop: while `goOn` says so, runs every `tick` that is due, one
+// tick length apart on the clock, then `present`s the newest frame once
+// and sleeps until the next tick is due. So however long a paint takes,
+// game time keeps the clock's pace: the ticks that fell due during it run
+// back to back (events, rules, animation: all cheap) before the next
+// paint. At most mostTicksCaughtUp ticks run between two presents, so the
+// picture moves on even when the ticks themselves are slower than the
+// schedule; and after a stall of more than that many ticks the schedule
+// starts again from the clock: the next tick runs at once and the ones
+// missed are dropped.
+void runAtFixedRate(void (*tick)(), bool (*present)(), bool (*goOn)());

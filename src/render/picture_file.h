@@ -1,6 +1,5 @@
-// A picture's way from its file to pixels OpenGL can take. Nothing here
-// touches OpenGL, so the pictures are read and decoded on another thread
-// while this one uploads the picture before them (render/texture.h).
+// A picture's way from its file to pixels OpenGL can take, before the
+// upload (render/texture.h). Nothing here touches OpenGL.
 #pragma once
 
 #include <cstdint>

@@ -11,8 +11,12 @@
 
 #include "SDL.h"
 #include "SDL_syswm.h"
+#include "app/app_state.h"
 #include "app/main_loop.h"
 #include "render/display.h"
+#include "render/focus_watch.h"
+#include "screen_driver.h"
+#include "support/layout.h"
 #include "support/paths.h"
 #include "temp_folder.h"
 #include "test_window.h"
@@ -64,5 +68,34 @@ TEST(RunKalmora, AWindowDestroyedByAnotherProgramIsRecordedAndEndsTheGameWithZer
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the destruction was not recorded";
     // Found from argv[0] alone, the game folder holds the log of the run.
     EXPECT_EQ(readFile(game.file("log.txt")).rfind("Video initialize OK\n", 0), 0u);
+}
+
+int fullyActive() {
+    return SDL_APPACTIVE | SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+}
+
+// A fullscreen display that comes back after losing the focus is rebuilt
+// by the tick that sees it, and the new window gets no motion while the
+// pointer rests over it: a click without motion must act where the pointer
+// is, not where the last motion before the rebuild left it.
+class FocusRebuildTest : public ScreenTest {};
+
+TEST_F(FocusRebuildTest, AClickWithoutMotionGoesWhereThePointerRests) {
+    const int restX = menuLeft + menuWidth / 2, restY = menuTop + menuItemHeight / 2; // New game
+    SDL_WarpMouse(static_cast<Uint16>(restX), static_cast<Uint16>(restY));
+    mouseX = 10;
+    mouseY = 10; // the last motion the game saw, over nothing
+    int (*const savedAppState)() = readAppState;
+    readAppState = fullyActive;
+    focusWatchEnabled = 1;
+    focusState = 2; // the focus was lost
+    const unsigned generationBefore = displayGeneration;
+    runTicks(1);
+    EXPECT_EQ(displayGeneration, generationBefore + 1) << "the display was not rebuilt";
+
+    pushPress(0, 0);
+    runTicks(1);
+    readAppState = savedAppState;
+    EXPECT_EQ(screen, gameScreen) << "the click went to " << mouseX << ", " << mouseY;
 }
 } // namespace

@@ -171,11 +171,19 @@ bool slowPresent() {
     return true;
 }
 
+void standInSleep(uint32_t milliseconds) {
+    stoodInNow += milliseconds;
+}
+uint32_t loopStart = 0;
+bool forTwoFades() {
+    return stoodInNow - loopStart < 2 * fadeInMs;
+}
+
 TEST_F(OptionsScreenTest, AFadeKeepsTheClocksPaceWhenAPaintCostsFiveTicks) {
     uint32_t (*const savedClock)() = readClock;
-    bool (*const savedPresent)() = presentFrame;
+    void (*const savedSleep)(uint32_t) = sleepFor;
     readClock = standInClock;
-    presentFrame = slowPresent;
+    sleepFor = standInSleep;
     shown.clear();
     startLevelSetting = 0;
     fadeAlpha = 0.0f;
@@ -185,14 +193,10 @@ TEST_F(OptionsScreenTest, AFadeKeepsTheClocksPaceWhenAPaintCostsFiveTicks) {
     pushPress(0, 0);
     pushPress(0, 0);
 
-    const uint32_t start = stoodInNow = 1000;
-    nextTick = start + tickLength;
-    while (stoodInNow - start < 2 * fadeInMs) {
-        runTick();
-        stoodInNow += scheduleNextTick(nextTick);
-    }
+    const uint32_t start = loopStart = stoodInNow = 1000;
+    runAtFixedRate(runTick, slowPresent, forTwoFades);
     readClock = savedClock;
-    presentFrame = savedPresent;
+    sleepFor = savedSleep;
 
     EXPECT_EQ(startLevelSetting, 2);
     uint32_t wholeAt = 0;

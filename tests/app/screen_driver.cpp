@@ -34,8 +34,10 @@ int pendingEvents() {
 }
 
 void runTicks(int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         runTick();
+        presentFrame();
+    }
 }
 
 bool effectPlaying(const SoundEffect& effect) {

@@ -19,7 +19,8 @@
 #include "text.h"
 
 int pendingEvents();
-// Ticks through runTick(), as the main loop runs them, without the sleep.
+// Ticks through runTick(), each presented, as the main loop runs them
+// when it keeps up, without the sleep.
 void runTicks(int count);
 
 // The effect was started on channel 0 and nothing has cut it off since. The

@@ -208,8 +208,10 @@ long peakKilobytes() {
 }
 
 void runTicks(int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         runTick();
+        presentFrame();
+    }
 }
 
 // A few ticks of each screen and dialog, with the pointer over the places

@@ -459,6 +459,7 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
     for (long tick = 0; tick < ticks; ++tick) {
         const bool exitExpected = driver.step();
         runTick();
+        presentFrame();
         if (exitExpected) {
             ASSERT_FALSE(running) << "tick " << tick << ": Exit did not stop the loop";
             ++driver.tally.exits;

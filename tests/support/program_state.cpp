@@ -11,7 +11,6 @@ void resetProgramState() {
     running = true;
     screen.clear();
     overlay.clear();
-    nextTick = 0;
     fadeAlpha = 0.0f;
     std::memset(&lastEvent, 0, sizeof lastEvent);
     mouseX = mouseY = 0;
