@@ -34,7 +34,7 @@ Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight);
 // picture, as a pointer leaving a window last reports its edge.
 GamePoint surfaceToGame(const Letterbox& box, int x, int y);
 
-// The surface pixels that show the game pixels of `rect`, and one more
-// around them, which a scaled picture's filtering blends in; within the
-// letterbox.
+// The surface pixels that show the game pixels of `rect` and of the game
+// pixels around it, which a scaled picture's filtering blends in; within
+// the letterbox.
 PixelRect gameRectOnSurface(const Letterbox& box, const PixelRect& rect);

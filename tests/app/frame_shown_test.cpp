@@ -16,17 +16,18 @@
 #include <vector>
 
 #include "SDL.h"
+#include "SDL_syswm.h"
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
 #include "reference_painter.h"
 #include "render/display.h"
-#include "render/gl.h"
 #include "render/present.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
 #include "screen_driver.h"
+#include <X11/Xutil.h>
 
 namespace {
 using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
@@ -50,19 +51,39 @@ extern "C" void* SDL_GL_GetProcAddress(const char* name) {
 }
 
 namespace {
-// Every pixel of the window as it is shown, RGB, rows from the top.
+// Every pixel of the window as the X server has it, RGB, rows from the
+// top. (OpenGL's front buffer is no witness: Mesa keeps a copy of its own
+// there, which a copy of part of the back buffer does not reach.)
 std::vector<uint8_t> shownWindow() {
-    std::vector<uint8_t> pixels(static_cast<size_t>(surfaceWidth) * surfaceHeight * 3);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, surfaceWidth, surfaceHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glReadBuffer(GL_BACK);
-    std::vector<uint8_t> topDown(pixels.size());
-    const size_t row = static_cast<size_t>(surfaceWidth) * 3;
-    for (int y = 0; y < surfaceHeight; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row],
-                    &pixels[static_cast<size_t>(surfaceHeight - 1 - y) * row], row);
-    return topDown;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    std::vector<uint8_t> pixels(static_cast<size_t>(surfaceWidth) * surfaceHeight * 3, 0);
+    if (SDL_GetWMInfo(&info) != 1) {
+        ADD_FAILURE() << "no window to read";
+        return pixels;
+    }
+    Display* const display = info.info.x11.display;
+    XSync(display, False);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, surfaceWidth, surfaceHeight,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        ADD_FAILURE() << "the window could not be read";
+        return pixels;
+    }
+    // The test servers' 24-bit screens keep a pixel in 32 bits, blue first.
+    EXPECT_EQ(image->bits_per_pixel, 32);
+    for (int y = 0; image->bits_per_pixel == 32 && y < surfaceHeight; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
+                          static_cast<size_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < surfaceWidth; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * surfaceWidth + x) * 3];
+            p[0] = row[4 * x + 2];
+            p[1] = row[4 * x + 1];
+            p[2] = row[4 * x];
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 // Pixels beside or above and below the letterbox that are not black.
