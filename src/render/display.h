@@ -39,5 +39,5 @@ bool destroysWindow(const SDL_Event& event);
 extern bool windowDestroyed;
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
-// buffer swap, so the main loop skips it.
+// buffer swap, so presenting skips it.
 bool displayUsable();

@@ -20,14 +20,6 @@ struct FrameTexture {
 };
 FrameTexture frame = {0, GL_TEXTURE_2D, 0.0f, 0.0f};
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.left, b.left);
-    const int top = std::max(a.top, b.top);
-    const int right = std::min(a.left + a.width, b.left + b.width);
-    const int bottom = std::min(a.top + a.height, b.top + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 void scissorTo(const PixelRect& rect) {
     glScissor(rect.left, surfaceHeight - rect.top - rect.height, rect.width, rect.height);
 }

@@ -20,6 +20,11 @@ struct PixelRect {
     int height;
 };
 
+// The pixels the two have in common; the smallest rectangle holding both,
+// either of which may be nothing.
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+PixelRect boundingRect(const PixelRect& a, const PixelRect& b);
+
 struct GamePoint {
     int x;
     int y;

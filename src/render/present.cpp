@@ -17,26 +17,6 @@ DisplayList lists[2];
 DisplayList& shownList = lists[1];
 bool windowInvalid = true;
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    const int left = std::max(a.left, b.left);
-    const int top = std::max(a.top, b.top);
-    const int right = std::min(a.left + a.width, b.left + b.width);
-    const int bottom = std::min(a.top + a.height, b.top + b.height);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-// Of two rectangles, either of which may be nothing.
-PixelRect boundingRect(const PixelRect& a, const PixelRect& b) {
-    if (a.width <= 0 || a.height <= 0)
-        return b;
-    if (b.width <= 0 || b.height <= 0)
-        return a;
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    return {left, top, std::max(a.left + a.width, b.left + b.width) - left,
-            std::max(a.top + a.height, b.top + b.height) - top};
-}
-
 // Window pixels to the plane: pixel (px, py) is plane point
 // (-1 + 2px/W, 0.75 - 2py/W) with W the window width on both axes, so a
 // 4:3 window spans -1..1 by -0.75..0.75.
