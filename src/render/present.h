@@ -10,7 +10,7 @@
 
 extern DisplayList* describedList; // where drawSprite records its quads
 
-// Every sprite lies on this plane of the projection set by the display.
+// Every sprite lies on this plane of the projection displayRebuilt sets.
 const float spritePlaneZ = -1.81f;
 
 // A new frame, to be described whole from an empty display list: blending
