@@ -65,14 +65,3 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b) {
     const int bottom = std::min(a.top + a.height, b.top + b.height);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
-
-PixelRect boundingRect(const PixelRect& a, const PixelRect& b) {
-    if (a.width <= 0 || a.height <= 0)
-        return b;
-    if (b.width <= 0 || b.height <= 0)
-        return a;
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    return {left, top, std::max(a.left + a.width, b.left + b.width) - left,
-            std::max(a.top + a.height, b.top + b.height) - top};
-}

@@ -20,10 +20,8 @@ struct PixelRect {
     int height;
 };
 
-// The pixels the two have in common; the smallest rectangle holding both,
-// either of which may be nothing.
+// The pixels the two have in common.
 PixelRect intersection(const PixelRect& a, const PixelRect& b);
-PixelRect boundingRect(const PixelRect& a, const PixelRect& b);
 
 struct GamePoint {
     int x;

@@ -129,11 +129,10 @@ void paintBatched(const DisplayList& list) {
 // Paints the game pixels `game` of the described frame at the game's own
 // size into the bottom-left corner of the back buffer, and copies them
 // into the frame texture. A surface smaller than the picture takes it in
-// pieces of its own size. Returns the surface pixels painted over.
-PixelRect composeFrame(const PixelRect& game) {
+// pieces of its own size.
+void composeFrame(const PixelRect& game) {
     const int pieceWidth = std::min(screenWidth, surfaceWidth);
     const int pieceHeight = std::min(screenHeight, surfaceHeight);
-    PixelRect paintedOver = {0, 0, 0, 0};
     glEnable(GL_SCISSOR_TEST);
     for (int pieceTop = 0; pieceTop < screenHeight; pieceTop += pieceHeight) {
         for (int pieceLeft = 0; pieceLeft < screenWidth; pieceLeft += pieceWidth) {
@@ -152,28 +151,9 @@ PixelRect composeFrame(const PixelRect& game) {
             glClear(GL_COLOR_BUFFER_BIT);
             paintBatched(*describedList);
             copyIntoFrame(part, x, y);
-            paintedOver = boundingRect(
-                paintedOver, {x, surfaceHeight - y - part.height, part.width, part.height});
         }
     }
     glDisable(GL_SCISSOR_TEST);
-    return paintedOver;
-}
-
-// The surface pixels that must change to show a frame composed over the
-// one on the window: the changed pixels' place in the letterbox, and the
-// corner painted over; one rectangle where the two meet.
-struct SurfaceChange {
-    PixelRect rects[2];
-    int count;
-};
-
-SurfaceChange surfaceChange(const PixelRect& changed, const PixelRect& paintedOver) {
-    const PixelRect image = gameRectOnSurface(gameArea(), changed);
-    const PixelRect common = intersection(image, paintedOver);
-    if (common.width > 0 && common.height > 0)
-        return {{boundingRect(image, paintedOver)}, 1};
-    return {{image, paintedOver}, 2};
 }
 } // namespace
 
@@ -243,9 +223,11 @@ void paintDisplayList() {
 // buffer can be shown, only the surface pixels that must change are
 // redrawn from the texture and copied to the window, else the whole
 // surface is redrawn and swapped. The two give the same pixels at every
-// scale, since every frame is drawn from the one texture. A window of the
-// game's size is the one exception: its letterbox is the corner painted
-// in, so what was painted is shown as it is.
+// scale, since every frame is drawn from the one texture, and nothing is
+// shown that was not redrawn first, so the back buffer is never trusted
+// (the corner painted in is left as it is). A window of the game's size is
+// the one exception: its letterbox is the corner painted in, so what was
+// painted is shown as it is.
 bool presentDisplayList() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
@@ -262,21 +244,18 @@ bool presentDisplayList() {
     const PixelRect changed =
         windowInvalid ? PixelRect{0, 0, screenWidth, screenHeight}
                       : changedArea(shownList, *describedList, screenWidth, screenHeight);
-    const PixelRect paintedOver = composeFrame(changed);
+    composeFrame(changed);
     const bool inPlace = surfaceWidth == screenWidth && surfaceHeight == screenHeight;
     if (!subBufferAvailable()) {
         redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
         SDL_GL_SwapBuffers();
     } else if (inPlace) {
-        showSubBuffer(paintedOver);
+        showSubBuffer(changed);
     } else {
-        const SurfaceChange change = windowInvalid
-                                         ? SurfaceChange{{{0, 0, surfaceWidth, surfaceHeight}}, 1}
-                                         : surfaceChange(changed, paintedOver);
-        for (int i = 0; i < change.count; ++i) {
-            redrawFromFrame(change.rects[i]);
-            showSubBuffer(change.rects[i]);
-        }
+        const PixelRect mustChange = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
+                                                   : gameRectOnSurface(gameArea(), changed);
+        redrawFromFrame(mustChange);
+        showSubBuffer(mustChange);
     }
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;
