@@ -10,8 +10,8 @@
 #include "SDL_syswm.h"
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
-#include "render/gl.h"
 #include "render/no_display.h"
+#include "render/present.h"
 #include "support/layout.h"
 #include "support/log.h"
 
@@ -125,27 +125,6 @@ SDL_Surface* setVideoModeOrWindow(int fullscreen) {
     return surface;
 }
 
-// Sprites are drawn on the plane z = -1.81 of this projection, where a 2 by
-// 1.5 rectangle fills an 800x600 picture; present.cpp maps pixels onto it.
-// The viewport puts that picture on its part of the surface; a clear still
-// blackens the whole surface, bars included, since the viewport does not
-// limit it.
-void setGlState() {
-    const Letterbox area = gameArea();
-    glViewport(area.left, surfaceHeight - area.top - area.height, area.width, area.height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glClearDepth(1.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glDepthFunc(GL_ALWAYS);
-    glShadeModel(GL_SMOOTH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(screenWidth) / static_cast<double>(screenHeight),
-                   static_cast<double>(0.1f), 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // Said in the log and on the terminal: without a window the game cannot be
 // played, and the player needs to know why it did not appear and what to do.
 void reportNoDisplay(const std::string& error) {
@@ -199,7 +178,7 @@ int ignoreGoneWindow(Display* connection, XErrorEvent* error) {
 // every mode, which hand over to Xlib's.
 void takeUpNewContext() {
     keepGlLibraryLoaded();
-    setGlState();
+    displayRebuilt();
     XSetIOErrorHandler(endOnLostConnection);
     const XErrorHandler replaced = XSetErrorHandler(ignoreGoneWindow);
     if (replaced != ignoreGoneWindow)

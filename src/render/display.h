@@ -9,8 +9,7 @@
 extern int surfaceWidth;
 extern int surfaceHeight;
 
-// Counts video modes set so far; a texture made under one number is gone
-// once the number changes, because the rebuild destroyed its context.
+// Counts video modes set so far, the first included.
 extern unsigned displayGeneration;
 
 // Opens the window, then SDL's video subsystem. False when no window can be
@@ -40,5 +39,5 @@ bool destroysWindow(const SDL_Event& event);
 extern bool windowDestroyed;
 
 // True while a video surface exists; without one SDL 1.2 crashes on a
-// buffer swap, so the main loop skips it.
+// buffer swap, so presenting skips it.
 bool displayUsable();

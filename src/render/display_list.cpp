@@ -82,10 +82,6 @@ void copyDisplayList(DisplayList& to, const DisplayList& from) {
     std::memcpy(to.draws, from.draws, drawBytes(from.count));
 }
 
-bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid) {
-    return windowInvalid || !sameDisplayList(described, shown);
-}
-
 PixelRect changedArea(const DisplayList& shown, const DisplayList& described, int width,
                       int height) {
     const float w = static_cast<float>(width);

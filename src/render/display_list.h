@@ -64,10 +64,6 @@ inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
     return a.texture == b.texture && a.style == b.style;
 }
 
-// Whether a tick must paint and swap: the frame differs from the one shown,
-// or the window lost what it showed.
-bool presentDue(const DisplayList& described, const DisplayList& shown, bool windowInvalid);
-
 // The smallest rectangle of window pixels (the game's width by height)
 // outside which `shown` and `described` paint the same pixels: the bounds of
 // every quad, old and new, whose place in the list holds something else

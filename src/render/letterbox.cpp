@@ -45,11 +45,23 @@ PixelRect gameRectOnSurface(const Letterbox& box, const PixelRect& rect) {
     const auto ceilScaled = [](int value, int shown, int game) {
         return static_cast<int>((static_cast<long long>(value) * shown + game - 1) / game);
     };
-    const int left = std::max(0, floorScaled(rect.left, box.width, screenWidth) - 1);
-    const int top = std::max(0, floorScaled(rect.top, box.height, screenHeight) - 1);
-    const int right =
-        std::min(box.width, ceilScaled(rect.left + rect.width, box.width, screenWidth) + 1);
-    const int bottom =
-        std::min(box.height, ceilScaled(rect.top + rect.height, box.height, screenHeight) + 1);
+    // Filtering blends each surface pixel from the game pixels nearest its
+    // centre, so a changed game pixel reaches the places of its neighbours.
+    const int gameLeft = std::max(0, rect.left - 1);
+    const int gameTop = std::max(0, rect.top - 1);
+    const int gameRight = std::min(screenWidth, rect.left + rect.width + 1);
+    const int gameBottom = std::min(screenHeight, rect.top + rect.height + 1);
+    const int left = floorScaled(gameLeft, box.width, screenWidth);
+    const int top = floorScaled(gameTop, box.height, screenHeight);
+    const int right = ceilScaled(gameRight, box.width, screenWidth);
+    const int bottom = ceilScaled(gameBottom, box.height, screenHeight);
     return {box.left + left, box.top + top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.left + a.width, b.left + b.width);
+    const int bottom = std::min(a.top + a.height, b.top + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }

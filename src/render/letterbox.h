@@ -20,6 +20,9 @@ struct PixelRect {
     int height;
 };
 
+// The pixels the two have in common.
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+
 struct GamePoint {
     int x;
     int y;
@@ -34,7 +37,7 @@ Letterbox fitLetterbox(int surfaceWidth, int surfaceHeight);
 // picture, as a pointer leaving a window last reports its edge.
 GamePoint surfaceToGame(const Letterbox& box, int x, int y);
 
-// The surface pixels that show the game pixels of `rect`, and one more
-// around them, which a scaled picture's filtering blends in; within the
-// letterbox.
+// The surface pixels that show the game pixels of `rect` and of the game
+// pixels around it, which a scaled picture's filtering blends in; within
+// the letterbox.
 PixelRect gameRectOnSurface(const Letterbox& box, const PixelRect& rect);

@@ -1,12 +1,13 @@
 #include "render/present.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SDL.h"
 #include "render/display.h"
 #include "render/focus_watch.h"
+#include "render/frame_texture.h"
 #include "render/gl.h"
-#include "render/scaled_frame.h"
 #include "render/sub_buffer.h"
 #include "render/texture.h"
 #include "support/layout.h"
@@ -15,10 +16,6 @@ namespace {
 DisplayList lists[2];
 DisplayList& shownList = lists[1];
 bool windowInvalid = true;
-// Whether the back buffer holds the frame on the window: after a copy of
-// it, not after a swap, which may leave it undefined.
-bool backBufferKept = false;
-unsigned shownGeneration = 0;
 
 // Window pixels to the plane: pixel (px, py) is plane point
 // (-1 + 2px/W, 0.75 - 2py/W) with W the window width on both axes, so a
@@ -129,31 +126,34 @@ void paintBatched(const DisplayList& list) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-// Where the described frame differs from the one on the window, on the
-// surface; nothing when the whole frame is to be painted: the window lost
-// what it showed, the back buffer may not hold it (the last frame was
-// swapped), the window cannot be shown a part at a time, or the change is
-// most of the frame, where one full paint costs no more.
-PixelRect partToPaint(bool copies) {
-    if (windowInvalid || !backBufferKept || !copies)
-        return {0, 0, 0, 0};
-    const PixelRect changed = changedArea(shownList, *describedList, screenWidth, screenHeight);
-    if (2 * changed.width * changed.height > screenWidth * screenHeight)
-        return {0, 0, 0, 0};
-    return gameRectOnSurface(gameArea(), changed);
-}
-
-// The back buffer still holds the frame on the window: only `part` is
-// cleared and painted, at the screen's size, and copied to the window.
-void paintPart(const PixelRect& part) {
-    const int bottom = surfaceHeight - part.top - part.height;
-    glScissor(part.left, bottom, part.width, part.height);
+// Paints the game pixels `game` of the described frame at the game's own
+// size into the bottom-left corner of the back buffer, and copies them
+// into the frame texture. A surface smaller than the picture takes it in
+// pieces of its own size.
+void composeFrame(const PixelRect& game) {
+    const int pieceWidth = std::min(screenWidth, surfaceWidth);
+    const int pieceHeight = std::min(screenHeight, surfaceHeight);
     glEnable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    paintBatched(*describedList);
+    for (int pieceTop = 0; pieceTop < screenHeight; pieceTop += pieceHeight) {
+        for (int pieceLeft = 0; pieceLeft < screenWidth; pieceLeft += pieceWidth) {
+            const PixelRect piece = {pieceLeft, pieceTop,
+                                     std::min(pieceWidth, screenWidth - pieceLeft),
+                                     std::min(pieceHeight, screenHeight - pieceTop)};
+            const PixelRect part = intersection(game, piece);
+            if (part.width <= 0 || part.height <= 0)
+                continue;
+            // The piece's bottom-left corner on the buffer's.
+            const int pieceBottom = piece.top + piece.height;
+            glViewport(-piece.left, pieceBottom - screenHeight, screenWidth, screenHeight);
+            const int x = part.left - piece.left;
+            const int y = pieceBottom - part.top - part.height;
+            glScissor(x, y, part.width, part.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+            paintBatched(*describedList);
+            copyIntoFrame(part, x, y);
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
-    showSubBuffer(part.left, bottom, part.width, part.height);
 }
 } // namespace
 
@@ -185,23 +185,49 @@ void prepareDrawing() {
     clearDisplayList(unseen);
     unseen.draws[0] = {0.0f, 1.0f, 0.0f, 1.0f, texture, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0};
     unseen.count = 1;
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     paintBatched(unseen);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDeleteTextures(1, &texture);
 }
 
-void paintDisplayList() {
+void displayRebuilt() {
+    // Sprites lie on the plane z = spritePlaneZ of this projection, where a
+    // 2 by 1.5 rectangle fills the game's picture; pixelScale maps pixels
+    // onto it.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(screenWidth) / static_cast<double>(screenHeight),
+                   static_cast<double>(0.1f), 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const bool scaled = beginScaledFrame(*describedList);
-    if (!scaled)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    paintBatched(*describedList);
-    if (scaled)
-        finishScaledFrame();
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glShadeModel(GL_SMOOTH);
+    takeUpTextures();
+    makeFrameTexture();
+    lookUpSubBuffer();
+    windowInvalid = true;
 }
 
+void paintDisplayList() {
+    composeFrame({0, 0, screenWidth, screenHeight});
+    redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
+    // The texture holds this frame now, which the window may not show.
+    windowInvalid = true;
+}
+
+// How a frame reaches the window. What changed is painted at the game's
+// size into the frame texture (composeFrame); then, where part of the back
+// buffer can be shown, only the surface pixels that must change are
+// redrawn from the texture and copied to the window, else the whole
+// surface is redrawn and swapped. The two give the same pixels at every
+// scale, since every frame is drawn from the one texture, and nothing is
+// shown that was not redrawn first, so the back buffer is never trusted
+// (the corner painted in is left as it is). A window of the game's size is
+// the one exception: its letterbox is the corner painted in, so what was
+// painted is shown as it is.
 bool presentDisplayList() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
@@ -213,26 +239,24 @@ bool presentDisplayList() {
         windowInvalid = true;
         return false;
     }
-    if (shownGeneration != displayGeneration) {
-        shownGeneration = displayGeneration;
-        windowInvalid = true;
-    }
-    if (!presentDue(*describedList, shownList, windowInvalid))
+    if (!windowInvalid && sameDisplayList(*describedList, shownList))
         return false;
-    const bool copies = subBufferAvailable();
-    const PixelRect part = partToPaint(copies);
-    if (part.width > 0 && part.height > 0) {
-        paintPart(part);
+    const PixelRect changed =
+        windowInvalid ? PixelRect{0, 0, screenWidth, screenHeight}
+                      : changedArea(shownList, *describedList, screenWidth, screenHeight);
+    composeFrame(changed);
+    const bool inPlace = surfaceWidth == screenWidth && surfaceHeight == screenHeight;
+    if (!subBufferAvailable()) {
+        redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
+        SDL_GL_SwapBuffers();
+    } else if (inPlace) {
+        showSubBuffer(changed);
     } else {
-        paintDisplayList();
-        // A swap may leave the back buffer undefined; a copy keeps it, so
-        // the next frame can be painted a part at a time.
-        if (copies)
-            showSubBuffer(0, 0, surfaceWidth, surfaceHeight);
-        else
-            SDL_GL_SwapBuffers();
+        const PixelRect mustChange = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
+                                                   : gameRectOnSurface(gameArea(), changed);
+        redrawFromFrame(mustChange);
+        showSubBuffer(mustChange);
     }
-    backBufferKept = copies;
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;
     return true;

@@ -1,6 +1,7 @@
 // The frame a screen is describing and the frame the window shows. drawSprite
-// only records quads; once a tick, presentDisplayList paints and swaps when the
-// window would otherwise show something else than the frame just described.
+// only records quads; once a tick, presentDisplayList paints what changed
+// and shows it when the window would otherwise show something else than
+// the frame just described.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 extern DisplayList* describedList; // where drawSprite records its quads
 
-// Every sprite lies on this plane of the projection set by the display.
+// Every sprite lies on this plane of the projection displayRebuilt sets.
 const float spritePlaneZ = -1.81f;
 
 // A new frame, to be described whole from an empty display list: blending
@@ -28,9 +29,16 @@ void invalidateWindow();
 // the menu's pictures are read. It writes no pixel.
 void prepareDrawing();
 
-// Clears the back buffer and paints the described frame into it.
+// A new OpenGL context was taken up (display.cpp): sets the state that
+// stays for the context's life and makes or finds again what belongs to
+// it; the next present paints the whole frame.
+void displayRebuilt();
+
+// Paints the whole described frame into the back buffer as the window
+// would be shown it, and shows nothing; for reading it back.
 void paintDisplayList();
-// Paints and swaps the described frame unless the window already shows
-// it; paints nothing while the window is iconified or has no video surface.
-// True when it painted and swapped.
+// Shows the described frame unless the window already shows it: paints
+// what changed at the game's size, then shows it on the window (present.cpp
+// tells how). Shows nothing while the window is iconified or has no video
+// surface. True when it painted.
 bool presentDisplayList();

@@ -14,11 +14,13 @@ using CurrentDrawableFn = XID (*)();
 using QueryExtensionsFn = const char* (*)(Display*, int);
 using CopySubBufferFn = void (*)(Display*, XID, int, int, int, int);
 
-CopySubBufferFn copySubBuffer = nullptr;
-CurrentDisplayFn currentDisplay = nullptr;
-CurrentDrawableFn currentDrawable = nullptr;
-unsigned askedGeneration = 0;
-bool asked = false;
+// Found for the current context; copy is null where there is none.
+struct SubBufferCopy {
+    CopySubBufferFn copy;
+    CurrentDisplayFn currentDisplay;
+    CurrentDrawableFn currentDrawable;
+};
+SubBufferCopy found = {nullptr, nullptr, nullptr};
 
 // sdl12-compat may hand the game a framebuffer object of its own to paint
 // into, which its swap copies to the window: the back buffer then holds
@@ -44,13 +46,29 @@ bool listed(const char* list, const char* name) {
     return false;
 }
 
-void lookUp() {
-    copySubBuffer = nullptr;
+// One round trip to the X server, on a tick that paints.
+bool windowHasSurfaceSize() {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    return XGetGeometry(found.currentDisplay(), found.currentDrawable(), &root, &x, &y, &width,
+                        &height, &border, &depth) != 0 &&
+           width == static_cast<unsigned>(surfaceWidth) &&
+           height == static_cast<unsigned>(surfaceHeight);
+}
+} // namespace
+
+void lookUpSubBuffer() {
+    found = {nullptr, nullptr, nullptr};
     if (paintingIntoFramebufferObject())
         return;
-    currentDisplay =
+    const auto currentDisplay =
         reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    currentDrawable =
+    const auto currentDrawable =
         reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
     const auto queryExtensions =
         reinterpret_cast<QueryExtensionsFn>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
@@ -62,35 +80,17 @@ void lookUp() {
     const char* const extensions = queryExtensions(display, DefaultScreen(display));
     if (extensions == nullptr || !listed(extensions, "GLX_MESA_copy_sub_buffer"))
         return;
-    copySubBuffer =
-        reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    found = {reinterpret_cast<CopySubBufferFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA")),
+             currentDisplay, currentDrawable};
 }
-
-// One round trip to the X server, on a tick that paints.
-bool windowHasSurfaceSize() {
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    return XGetGeometry(currentDisplay(), currentDrawable(), &root, &x, &y, &width, &height,
-                        &border, &depth) != 0 &&
-           width == static_cast<unsigned>(surfaceWidth) &&
-           height == static_cast<unsigned>(surfaceHeight);
-}
-} // namespace
 
 bool subBufferAvailable() {
-    if (!asked || askedGeneration != displayGeneration) {
-        lookUp();
-        asked = true;
-        askedGeneration = displayGeneration;
-    }
-    return copySubBuffer != nullptr && windowHasSurfaceSize();
+    return found.copy != nullptr && windowHasSurfaceSize();
 }
 
-void showSubBuffer(int x, int y, int width, int height) {
-    copySubBuffer(currentDisplay(), currentDrawable(), x, y, width, height);
+void showSubBuffer(const PixelRect& rect) {
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    found.copy(found.currentDisplay(), found.currentDrawable(), rect.left,
+               surfaceHeight - rect.top - rect.height, rect.width, rect.height);
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "SDL.h"
-#include "render/display.h"
 #include "render/gl.h"
 #include "render/texture_size.h"
 
@@ -23,14 +22,8 @@ struct LiveTexture {
     const void* owner;
 };
 std::vector<LiveTexture> liveTextures;
-unsigned liveTexturesGeneration = 0;
-
-void forgetStaleTextures() {
-    if (liveTexturesGeneration != displayGeneration) {
-        liveTextures.clear();
-        liveTexturesGeneration = displayGeneration;
-    }
-}
+// Whether the current context has rectangle textures.
+bool rectanglesOffered = false;
 
 void releaseTexture(GLuint name, const void* owner) {
     const auto found =
@@ -43,18 +36,8 @@ void releaseTexture(GLuint name, const void* owner) {
     liveTextures.erase(found);
 }
 
-// Whether the current context has rectangle textures; asked once per
-// context.
 bool usesRectangleTextures() {
-    static unsigned askedIn = 0;
-    static bool rectangles = false;
-    if (askedIn != displayGeneration) {
-        askedIn = displayGeneration;
-        rectangles =
-            offersRectangleTextures(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                    reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    }
-    return rectangles && !padTextures;
+    return rectanglesOffered && !padTextures;
 }
 
 // The picture in the top-left corner of a zeroed power-of-two image, for an
@@ -101,6 +84,13 @@ Texture uploadTexture(const SDL_Surface& picture) {
 }
 } // namespace
 
+void takeUpTextures() {
+    liveTextures.clear();
+    rectanglesOffered =
+        offersRectangleTextures(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+}
+
 uint32_t spriteTextureTarget() {
     return usesRectangleTextures() ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
 }
@@ -121,7 +111,6 @@ void setSpriteSampling() {
 }
 
 Texture replaceTexture(const SDL_Surface& image, const void* owner, uint32_t previous) {
-    forgetStaleTextures();
     const Texture texture = uploadTexture(image);
     if (texture.name == 0)
         return texture;

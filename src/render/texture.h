@@ -6,6 +6,10 @@
 
 struct SDL_Surface;
 
+// For a new context: asks what textures it has, and forgets the names made
+// under the old one, which went with it.
+void takeUpTextures();
+
 // Pictures go to rectangle textures at their own size where OpenGL has
 // them, and otherwise to power-of-two 2D textures with the picture in a
 // corner. Rectangle textures are addressed by texel position, which lands

@@ -102,25 +102,6 @@ TEST_F(TwoFrames, AFullListDropsWhatComesBeyondIt) {
     EXPECT_EQ(b.styleCount, displayStyleCapacity);
 }
 
-TEST_F(TwoFrames, ATickPresentsOnAChangeOrAfterALoss) {
-    DisplayList moved = b;
-    moved.draws[2].x += 1.0f;
-    struct Case {
-        const DisplayList& described;
-        bool windowInvalid;
-        bool due;
-    };
-    const Case cases[] = {
-        {b, false, false},
-        {b, true, true},
-        {moved, false, true},
-        {moved, true, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(presentDue(c.described, a, c.windowInvalid), c.due)
-            << c.windowInvalid << " " << (&c.described == &b);
-}
-
 // Outside the changed area every pixel is painted by the same quads in the
 // same colours in the same order, so painting only inside it is enough.
 TEST_F(TwoFrames, TheChangedAreaBoundsEveryQuadThatDiffersOldAndNew) {

@@ -94,9 +94,10 @@ TEST(Letterbox, EveryGamePixelIsReachedWhereItIsDrawn) {
 }
 } // namespace
 
-// A changed rectangle of game pixels, on the surface: a pixel more around
-// it for the scaled picture's filtering, never beyond the letterbox.
-TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAPixelToSpare) {
+// A changed rectangle of game pixels, on the surface: with the places of
+// the game pixels around it, which the scaled picture's filtering blends
+// in, never beyond the letterbox.
+TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAGamePixelToSpare) {
     struct Case {
         Letterbox box;
         PixelRect rect;
@@ -108,9 +109,9 @@ TEST(Letterbox, GameRectanglesMapOntoTheSurfaceWithAPixelToSpare) {
         {window, {80, 10, 42, 40}, {79, 9, 44, 42}},
         {window, {0, 0, 10, 10}, {0, 0, 11, 11}},
         {window, {0, 0, 800, 600}, {0, 0, 800, 600}},
-        {wide, {100, 100, 10, 10}, {419, 179, 20, 20}},
+        {wide, {100, 100, 10, 10}, {418, 178, 22, 22}},
         {wide, {0, 0, 800, 600}, {240, 0, 1440, 1080}},
-        {wide, {795, 595, 5, 5}, {240 + 1430, 1070, 10, 10}},
+        {wide, {795, 595, 5, 5}, {240 + 1429, 1069, 11, 11}},
     };
     for (const Case& c : cases) {
         const PixelRect got = gameRectOnSurface(c.box, c.rect);

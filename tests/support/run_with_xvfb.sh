@@ -1,6 +1,7 @@
 #!/bin/bash
-# Runs one command against its own X server (800x600, 24-bit) with SDL
-# pointed at it and at the disk audio driver, then stops the server.
+# Runs one command against its own X server (800x600, 24-bit, or the
+# screen KALMORA_XVFB_SCREEN names) with SDL pointed at it and at the disk
+# audio driver, then stops the server.
 #
 # -noreset matters: SDL 1.2 opens and closes a probe connection just before
 # its real one, and a server that resets when its last client leaves then
@@ -8,7 +9,7 @@
 set -u
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/kalmora-xvfb.XXXXXX")
 exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KALMORA_XVFB_SCREEN:-800x600x24}" -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 1 100); do
