@@ -17,23 +17,11 @@
 #include "support/log.h"
 #include "support/paths.h"
 #include "support/regular_file.h"
+#include "support/write_all.h"
 
 namespace {
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t step = write(fd, text.data() + written, text.size() - written);
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0) {
-            // A short write without an error means the disk is full.
-            if (step == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    return fsync(fd) == 0;
+bool writeAndSync(int fd, const std::string& text) {
+    return writeAll(fd, text.data(), text.size()) && fsync(fd) == 0;
 }
 
 // Each process writes its own temporary file, so that two copies of the
@@ -60,7 +48,7 @@ bool writeTemporary(const std::string& temporary, const std::string& text, mode_
     if (fd < 0)
         return false;
     // The umask may have taken bits the player's file had.
-    bool written = (!keepMode || fchmod(fd, mode) == 0) && writeAll(fd, text);
+    bool written = (!keepMode || fchmod(fd, mode) == 0) && writeAndSync(fd, text);
     int failure = written ? 0 : errno;
     if (close(fd) != 0 && written) {
         written = false;

@@ -18,7 +18,7 @@ std::vector<Monitor> askMonitors(Display* display) {
     return monitors;
 }
 
-ScreenArea rootArea(Display* display) {
+ScreenArea drawableSize(Display* display, Drawable drawable) {
     Window root = 0;
     int x = 0;
     int y = 0;
@@ -26,10 +26,13 @@ ScreenArea rootArea(Display* display) {
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
-                     &depth) == 0)
+    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0)
         return {0, 0, 0, 0};
     return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+ScreenArea rootArea(Display* display) {
+    return drawableSize(display, DefaultRootWindow(display));
 }
 
 ScreenArea windowArea(Display* display, Window window) {

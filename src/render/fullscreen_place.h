@@ -16,6 +16,9 @@ FullscreenPlace findFullscreenPlace();
 // What that asks, over any connection to the server; each is a round trip.
 // The monitors, none without libXrandr.
 std::vector<Monitor> askMonitors(Display* display);
+// A window's or buffer's size as the server has it now, at (0, 0); an empty
+// area when the server does not know it.
+ScreenArea drawableSize(Display* display, Drawable drawable);
 // The root window's area, at the size the server has now: Xlib's own
 // figure is the one it had when the connection opened.
 ScreenArea rootArea(Display* display);

@@ -5,6 +5,7 @@
 
 #include "SDL.h"
 #include "render/display.h"
+#include "render/fullscreen_place.h"
 #include "render/gl.h"
 
 namespace {
@@ -48,17 +49,8 @@ bool listed(const char* list, const char* name) {
 
 // One round trip to the X server, on a tick that paints.
 bool windowHasSurfaceSize() {
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    return XGetGeometry(found.currentDisplay(), found.currentDrawable(), &root, &x, &y, &width,
-                        &height, &border, &depth) != 0 &&
-           width == static_cast<unsigned>(surfaceWidth) &&
-           height == static_cast<unsigned>(surfaceHeight);
+    const ScreenArea window = drawableSize(found.currentDisplay(), found.currentDrawable());
+    return window.width == surfaceWidth && window.height == surfaceHeight;
 }
 } // namespace
 

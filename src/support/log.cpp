@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/paths.h"
+#include "support/write_all.h"
 
 std::string logPath;
 std::ofstream logStream;
@@ -26,23 +27,6 @@ volatile std::sig_atomic_t atLineStart = 1;
 // writePiece: unbuffered, so every piece is written as it comes.
 FILE* pieces = nullptr;
 std::unique_ptr<__gnu_cxx::stdio_sync_filebuf<char>> piecesBuffer;
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t step = write(fd, bytes, size);
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0) {
-            // A short write without an error means the disk is full.
-            if (step == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes += step;
-        size -= static_cast<std::size_t>(step);
-    }
-    return true;
-}
 
 // On the terminal each line starts with the game's name, as its other
 // messages there do.

@@ -114,25 +114,6 @@ PaintDifference differenceOf(const std::vector<uint8_t>& a, const std::vector<ui
     return paintDifference(wideA.data(), wideB.data(), pixels);
 }
 
-void fullBoard() {
-    level = 130;
-    lives = 5;
-    movesLeft = 123;
-    for (int x = 0; x < boardSize; ++x)
-        for (int y = 0; y < boardSize; ++y)
-            board[x][y] = 1 + (x * 3 + y * 5) % 9;
-}
-
-void game(const char* shownOverlay, int pointerX, int pointerY, float phase) {
-    screen = gameScreen;
-    overlay = shownOverlay;
-    fullBoard();
-    mouseX = pointerX;
-    mouseY = pointerY;
-    cursorPhase = phase;
-    runGameScreen();
-}
-
 void menu(int pointerX, int pointerY) {
     screen = menuScreen;
     mouseX = pointerX;
@@ -166,11 +147,11 @@ const Step steps[] = {
     {"options faded in", false, [] { options(10, 10, 1.0f); }},
     {"options, level down lit", true, [] { options(362, 271, 1.0f); }},
     {"options, lives up lit", true, [] { options(492, 371, 1.0f); }},
-    {"full board, cursor cross", false, [] { game(noOverlay, 300, 300, 0.0f); }},
-    {"full board, cursor turned", true, [] { game(noOverlay, 300, 300, 1.3f); }},
-    {"full board, cursor at a corner", false, [] { game(noOverlay, 100, 60, 1.3f); }},
-    {"quit dialog, Yes lit", false, [] { game(quitQuestion, 340, 316, 0.0f); }},
-    {"quit dialog, No lit", true, [] { game(quitQuestion, 460, 316, 0.0f); }},
+    {"full board, cursor cross", false, [] { describeGame(noOverlay, 300, 300, 0.0f); }},
+    {"full board, cursor turned", true, [] { describeGame(noOverlay, 300, 300, 1.3f); }},
+    {"full board, cursor at a corner", false, [] { describeGame(noOverlay, 100, 60, 1.3f); }},
+    {"quit dialog, Yes lit", false, [] { describeGame(quitQuestion, 340, 316, 0.0f); }},
+    {"quit dialog, No lit", true, [] { describeGame(quitQuestion, 460, 316, 0.0f); }},
     {"credits half faded in", false, [] { runCreditsScreen(0.5f); }},
     {"credits", false, [] { runCreditsScreen(1.0f); }},
     {"game over", false, [] { runGameOverScreen(); }},

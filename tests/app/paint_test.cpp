@@ -30,27 +30,6 @@ struct Shot {
     std::function<void()> describe;
 };
 
-// Every play-area cell lit on a level of top value 9, all nine tile frames.
-void fullBoard() {
-    level = 130;
-    ASSERT_EQ(levelTopValue[level], 9);
-    lives = 5;
-    movesLeft = 123;
-    for (int x = 0; x < boardSize; ++x)
-        for (int y = 0; y < boardSize; ++y)
-            board[x][y] = 1 + (x * 3 + y * 5) % 9;
-}
-
-void game(const char* shownOverlay, int pointerX, int pointerY, float phase) {
-    screen = gameScreen;
-    overlay = shownOverlay;
-    fullBoard();
-    mouseX = pointerX;
-    mouseY = pointerY;
-    cursorPhase = phase;
-    runGameScreen();
-}
-
 void options(int pointerX, int pointerY, float alpha) {
     mouseX = pointerX;
     mouseY = pointerY;
@@ -89,11 +68,11 @@ using PaintTest = ScreenTest;
 const Shot shots[] = {
     {"menu, New game lit", [] { mouseX = 400, mouseY = 285, runMenuScreen(); }},
     {"menu, Exit lit", [] { mouseX = 400, mouseY = 485, runMenuScreen(); }},
-    {"full board, cursor cross", [] { game(noOverlay, 300, 300, 0.0f); }},
-    {"full board, cursor at a corner, last frame", [] { game(noOverlay, 100, 60, 3.9f); }},
-    {"level solved banner", [] { game(levelSolvedBanner, 400, 300, 0.0f); }},
-    {"quit dialog, Yes lit", [] { game(quitQuestion, 340, 316, 0.0f); }},
-    {"quit dialog, No lit", [] { game(quitQuestion, 460, 316, 0.0f); }},
+    {"full board, cursor cross", [] { describeGame(noOverlay, 300, 300, 0.0f); }},
+    {"full board, cursor at a corner, last frame", [] { describeGame(noOverlay, 100, 60, 3.9f); }},
+    {"level solved banner", [] { describeGame(levelSolvedBanner, 400, 300, 0.0f); }},
+    {"quit dialog, Yes lit", [] { describeGame(quitQuestion, 340, 316, 0.0f); }},
+    {"quit dialog, No lit", [] { describeGame(quitQuestion, 460, 316, 0.0f); }},
     {"options half faded in", [] { options(10, 10, 0.5f); }},
     {"options, level down lit", [] { options(362, 271, 1.0f); }},
     {"options, level up lit", [] { options(492, 271, 1.0f); }},

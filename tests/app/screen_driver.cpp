@@ -8,9 +8,12 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/main_loop.h"
+#include "app/screens.h"
 #include "render/display.h"
 #include "render/gl.h"
 #include "render/present.h"
+#include "rules/board.h"
+#include "rules/level_tables.h"
 #include "rules/progress.h"
 #include "support/layout.h"
 
@@ -26,11 +29,30 @@ void keepWindowSystemEventsOut() {
     for (Uint8 type : types)
         SDL_EventState(type, SDL_IGNORE);
 }
+void fullBoard() {
+    level = 130;
+    ASSERT_EQ(levelTopValue[level], 9);
+    lives = 5;
+    movesLeft = 123;
+    for (int x = 0; x < boardSize; ++x)
+        for (int y = 0; y < boardSize; ++y)
+            board[x][y] = 1 + (x * 3 + y * 5) % 9;
+}
 } // namespace
 
 int pendingEvents() {
     SDL_Event peeked[128];
     return SDL_PeepEvents(peeked, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+void describeGame(const char* shownOverlay, int pointerX, int pointerY, float phase) {
+    screen = gameScreen;
+    overlay = shownOverlay;
+    fullBoard();
+    mouseX = pointerX;
+    mouseY = pointerY;
+    cursorPhase = phase;
+    runGameScreen();
 }
 
 void runTicks(int count) {

@@ -19,6 +19,11 @@
 #include "text.h"
 
 int pendingEvents();
+
+// The game screen's frame over a full board: every play-area cell lit on a
+// level of top value 9, all nine tile frames, with `overlay` up, the
+// pointer at (pointerX, pointerY) and the cursor at `phase`.
+void describeGame(const char* shownOverlay, int pointerX, int pointerY, float phase);
 // Ticks through runTick(), each presented, as the main loop runs them
 // when it keeps up, without the sleep.
 void runTicks(int count);
