@@ -1,6 +1,5 @@
 #include "render/display.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
@@ -147,9 +146,7 @@ int endOnLostConnection(Display* connection) {
         XCloseDisplay(probe);
         _exit(0);
     }
-    const std::string message = "the connection to the X server was lost";
-    logStream << "No display: " << message << "\n";
-    std::fprintf(stderr, "kalmora: No display: %s\n", message.c_str());
+    logAndTell("No display: the connection to the X server was lost");
     _exit(1);
 }
 

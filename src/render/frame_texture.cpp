@@ -56,11 +56,15 @@ void makeFrameTexture() {
                           : static_cast<float>(screenWidth) / static_cast<float>(width);
     frame.top = ownSize ? static_cast<float>(screenHeight)
                         : static_cast<float>(screenHeight) / static_cast<float>(height);
-    const std::vector<unsigned char> zeros(static_cast<size_t>(width) * height * 4, 0);
+    // A padded texture's padding is sampled beside the picture's edges, so
+    // it starts black; one of the picture's own size is all overwritten by
+    // the first frame and needs no pixels to start with.
+    const std::vector<unsigned char> zeros(ownSize ? 0 : static_cast<size_t>(width) * height * 4,
+                                           0);
     glGenTextures(1, &frame.name);
     glBindTexture(frame.target, frame.name);
     glTexImage2D(frame.target, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 zeros.data());
+                 ownSize ? nullptr : zeros.data());
     glTexParameteri(frame.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(frame.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(frame.target, GL_TEXTURE_WRAP_S, GL_CLAMP);

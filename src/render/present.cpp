@@ -128,9 +128,9 @@ void paintBatched(const DisplayList& list) {
 
 // Paints the game pixels `game` of the described frame at the game's own
 // size into the bottom-left corner of the back buffer, and copies them
-// into the frame texture. A surface smaller than the picture takes it in
-// pieces of its own size.
-void composeFrame(const PixelRect& game) {
+// into the frame texture unless `keepLater`. A surface smaller than the
+// picture takes it in pieces of its own size.
+void composeFrame(const PixelRect& game, bool keepLater) {
     const int pieceWidth = std::min(screenWidth, surfaceWidth);
     const int pieceHeight = std::min(screenHeight, surfaceHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -150,7 +150,8 @@ void composeFrame(const PixelRect& game) {
             glScissor(x, y, part.width, part.height);
             glClear(GL_COLOR_BUFFER_BIT);
             paintBatched(*describedList);
-            copyIntoFrame(part, x, y);
+            if (!keepLater)
+                copyIntoFrame(part, x, y);
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -212,7 +213,7 @@ void displayRebuilt() {
 }
 
 void paintDisplayList() {
-    composeFrame({0, 0, screenWidth, screenHeight});
+    composeFrame({0, 0, screenWidth, screenHeight}, false);
     redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
     // The texture holds this frame now, which the window may not show.
     windowInvalid = true;
@@ -244,13 +245,18 @@ bool presentDisplayList() {
     const PixelRect changed =
         windowInvalid ? PixelRect{0, 0, screenWidth, screenHeight}
                       : changedArea(shownList, *describedList, screenWidth, screenHeight);
-    composeFrame(changed);
+    const bool showsPart = subBufferAvailable();
     const bool inPlace = surfaceWidth == screenWidth && surfaceHeight == screenHeight;
-    if (!subBufferAvailable()) {
+    // In place, the picture is kept in the frame texture only once it is
+    // shown: a software GL compiles its first copy into a texture, tens of
+    // milliseconds that the first frame need not wait for.
+    composeFrame(changed, showsPart && inPlace);
+    if (!showsPart) {
         redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
         SDL_GL_SwapBuffers();
     } else if (inPlace) {
         showSubBuffer(changed);
+        copyIntoFrame(changed, changed.left, screenHeight - changed.top - changed.height);
     } else {
         const PixelRect mustChange = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
                                                    : gameRectOnSurface(gameArea(), changed);
