@@ -109,4 +109,37 @@ TEST(StopRequest, ASaveUnderWayIsLetFinish) {
               0);
     EXPECT_EQ(readFile(folder.file("log.txt")), "saved\nStop forced by a second stop signal\n");
 }
+
+// A save that never returns (opt.dat on a network file system that stopped
+// answering) holds the stop for its grace only, however the stop was forced.
+TEST(StopRequest, ASaveThatNeverReturnsIsCutAfterItsGrace) {
+    struct Case {
+        const char* name;
+        void (*work)();
+        const char* log;
+    };
+    const Case cases[] = {
+        {"the bound",
+         [] {
+             markSaving(true);
+             raise(SIGTERM);
+             blockForever();
+         },
+         "Stop forced 500 ms after the stop signal\n"},
+        {"a second signal",
+         [] {
+             markSaving(true);
+             raise(SIGTERM);
+             raise(SIGINT);
+             blockForever();
+         },
+         "Stop forced by a second stop signal\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        EXPECT_EQ(statusInChild(folder, c.work), 0);
+        EXPECT_EQ(readFile(folder.file("log.txt")), c.log);
+    }
+}
 } // namespace
