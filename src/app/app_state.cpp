@@ -1,7 +1,7 @@
 #include "app/app_state.h"
 
 bool running = true;
-volatile std::sig_atomic_t stopSignalled = 0;
+std::atomic<bool> stopSignalled{false};
 std::string screen;
 std::string overlay;
 float fadeAlpha = 0.0f;

@@ -4,7 +4,7 @@
 // their own state in their own headers.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -25,7 +25,7 @@ const char* const levelSolvedBanner = "goodwork";
 
 extern bool running;
 // Set by SIGTERM, SIGINT and SIGHUP; start-up and the main loop end on it.
-extern volatile std::sig_atomic_t stopSignalled;
+extern std::atomic<bool> stopSignalled;
 extern std::string screen;
 extern std::string overlay;
 extern float fadeAlpha; // opacity of the credits and options pages

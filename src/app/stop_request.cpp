@@ -1,36 +1,57 @@
 #include "app/stop_request.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <string>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "app/app_state.h"
 #include "support/log.h"
 
 namespace {
-// How long a stop may take before it is forced; the normal way out, the
+// The line a stop forced by the bound leaves. The bound is read from it, so
+// that the line and the timer cannot disagree; the normal way out, the
 // sound device's close included, takes well under it.
-const long stopBoundMs = 500;
-// A save under way when the stop is forced is waited for, in steps, this
-// long at most: its rename then is never cut off.
-const long savingStepMs = 10;
+constexpr char afterBound[] = "Stop forced 500 ms after the stop signal";
+constexpr char afterSecondSignal[] = "Stop forced by a second stop signal";
+
+constexpr long firstNumberIn(const char* text) {
+    while (*text < '0' || *text > '9')
+        ++text;
+    long number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        number = number * 10 + (*text - '0');
+    return number;
+}
+const long stopBoundMs = firstNumberIn(afterBound);
+// A save under way when the stop is forced is waited for this long at most:
+// its rename then is never cut off, and a save that never returns (opt.dat
+// on a network file system that stopped answering) does not hold the stop.
 const long savingGraceMs = 2000;
 
-static_assert(std::atomic<const char*>::is_always_lock_free, "read in a signal handler");
+// The signal handlers run on whichever thread the kernel picks, so what
+// they share with the main thread is atomic, and lock-free to be safe there.
+enum Saving { notSaving, saving, savingAndStopForced };
+static_assert(std::atomic<Saving>::is_always_lock_free, "used in a signal handler");
+static_assert(std::atomic<const char*>::is_always_lock_free, "used in a signal handler");
+static_assert(std::atomic<bool>::is_always_lock_free, "used in a signal handler");
+std::atomic<Saving> savingState{notSaving};
 std::atomic<const char*> waitingOn{nullptr};
-volatile std::sig_atomic_t saving = 0;
-volatile std::sig_atomic_t graceLeftMs = savingGraceMs;
-volatile std::sig_atomic_t secondSignal = 0;
+// The line to leave once a save under way is over.
+std::atomic<const char*> forcedBy{afterBound};
+std::atomic<bool> leaving{false};
 
 // A real-time signal nothing else sends, rather than SIGALRM, which other
-// code may use for alarm().
+// code may use for alarm(). Made before the handlers are installed.
 bool timerMade = false;
 timer_t stopTimer;
-std::string afterBound;
 
+const int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Only calls that are safe in a signal handler from here on.
 void armTimer(long milliseconds) {
     if (!timerMade)
         return;
@@ -40,16 +61,31 @@ void armTimer(long milliseconds) {
     timer_settime(stopTimer, 0, &due, nullptr);
 }
 
-// Only calls that are safe in a signal handler from here on.
 void append(char* line, std::size_t size, const char* text) {
     const std::size_t used = std::strlen(line);
     std::strncat(line, text, size - used - 1);
 }
 
+sigset_t handledSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : stopSignals)
+        sigaddset(&signals, signal);
+    sigaddset(&signals, SIGRTMIN);
+    return signals;
+}
+
+// The first thread here writes the last line and ends the game; any other
+// waits for that. No handler may then cut in on the thread that writes,
+// which it would hold forever.
 [[noreturn]] void leave() {
+    const sigset_t signals = handledSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    if (leaving.exchange(true))
+        for (;;)
+            pause();
     char line[256] = "";
-    append(line, sizeof line,
-           secondSignal != 0 ? "Stop forced by a second stop signal" : afterBound.c_str());
+    append(line, sizeof line, forcedBy.load());
     if (const char* what = waitingOn.load()) {
         append(line, sizeof line, ", while waiting on ");
         append(line, sizeof line, what);
@@ -58,30 +94,35 @@ void append(char* line, std::size_t size, const char* text) {
     _exit(0);
 }
 
-void leaveUnlessSaving() {
-    if (saving != 0 && graceLeftMs > 0) {
-        graceLeftMs = graceLeftMs - savingStepMs;
-        armTimer(savingStepMs);
-        return;
-    }
-    leave();
+// A save under way is let finish, within its grace: its end leaves then
+// (markSaving), or the timer does when the grace runs out.
+void forceStop(const char* why) {
+    forcedBy.store(why);
+    Saving state = saving;
+    if (savingState.compare_exchange_strong(state, savingAndStopForced))
+        armTimer(savingGraceMs);
+    else if (state == notSaving)
+        leave();
 }
 
 // SDL would turn SIGTERM and SIGINT into a quit event, which some screens
 // drop as they drop a click on the window's close button; a signal ends the
 // game on any screen, and during start-up too.
 void onStopSignal(int) {
-    if (stopSignalled != 0) {
-        secondSignal = 1;
-        leaveUnlessSaving();
-        return;
-    }
-    stopSignalled = 1;
-    armTimer(stopBoundMs);
+    const int callersErrno = errno;
+    if (stopSignalled.exchange(true))
+        forceStop(afterSecondSignal);
+    else
+        armTimer(stopBoundMs);
+    errno = callersErrno;
 }
 
 void onStopTimer(int) {
-    leaveUnlessSaving();
+    const int callersErrno = errno;
+    if (savingState.load() == savingAndStopForced)
+        leave();
+    forceStop(afterBound);
+    errno = callersErrno;
 }
 
 void install(int signal, void (*handler)(int), int flags) {
@@ -89,22 +130,19 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_handler = handler;
     action.sa_flags = flags;
     // One handler at a time on a thread.
-    sigemptyset(&action.sa_mask);
-    for (int blocked : {SIGTERM, SIGINT, SIGHUP, SIGRTMIN})
-        sigaddset(&action.sa_mask, blocked);
+    action.sa_mask = handledSignals();
     sigaction(signal, &action, nullptr);
 }
 } // namespace
 
 void catchStopSignals() {
-    afterBound = "Stop forced " + std::to_string(stopBoundMs) + " ms after the stop signal";
     // Calls interrupted by the timer go on, a save's writes among them.
     install(SIGRTMIN, onStopTimer, SA_RESTART);
     struct sigevent event = {};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = SIGRTMIN;
     timerMade = timerMade || timer_create(CLOCK_MONOTONIC, &event, &stopTimer) == 0;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : stopSignals)
         install(signal, onStopSignal, 0);
     // Past a file size limit a write fails, which the writers report,
     // instead of the signal ending the game. So does a write to the X
@@ -119,5 +157,8 @@ void markWaiting(const char* what) {
 }
 
 void markSaving(bool savingNow) {
-    saving = savingNow ? 1 : 0;
+    if (savingNow)
+        savingState.store(saving);
+    else if (savingState.exchange(notSaving) == savingAndStopForced)
+        leave();
 }

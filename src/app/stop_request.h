@@ -7,7 +7,7 @@
 // the stop was forced and what the game was waiting on; a second stop
 // signal does the same at once. Everything the game keeps is on disk by
 // then: the log line by line, opt.dat whole or not yet replaced, and a
-// save in progress is let finish first.
+// save in progress is let finish first, within a grace of its own.
 #pragma once
 
 // Installed before SDL starts: SDL leaves alone a signal that already has a
@@ -19,5 +19,6 @@ void catchStopSignals();
 // The text must live for the whole run (a literal).
 void markWaiting(const char* what);
 
-// Set while opt.dat is being written and renamed into place.
+// Set while opt.dat is being written and renamed into place. The end of a
+// save that a forced stop waited for ends the game.
 void markSaving(bool saving);

@@ -89,7 +89,8 @@ TEST(StopRequest, ASecondSignalEndsTheGameAtOnce) {
     EXPECT_EQ(readFile(folder.file("log.txt")), "Stop forced by a second stop signal\n");
 }
 
-// A save that takes longer than the bound still gets to rename its file.
+// A save that takes longer than the bound still gets to rename its file,
+// and its end ends the game.
 TEST(StopRequest, ASaveUnderWayIsLetFinish) {
     TempFolder folder;
     EXPECT_EQ(statusInChild(folder,
@@ -104,7 +105,7 @@ TEST(StopRequest, ASaveUnderWayIsLetFinish) {
                                     usleep(10000);
                                 logStream << "saved\n";
                                 markSaving(false);
-                                blockForever();
+                                _exit(5);
                             }),
               0);
     EXPECT_EQ(readFile(folder.file("log.txt")), "saved\nStop forced by a second stop signal\n");
