@@ -3,14 +3,14 @@
 // or hangs still leaves everything it logged. What the file cannot take,
 // because it could not be opened or a write failed (a full disk), goes to
 // the terminal instead, after a line saying why: a failure the log would
-// name is never said nowhere.
+// name is never said nowhere. Until the log is opened its lines go there too.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 extern std::string logPath;
-extern std::ofstream logStream;
+extern std::ostream logStream;
 
 // Opens logDir + "log.txt", emptying it. Only a regular file is written: a
 // symbolic link, a pipe or a folder under that name, like a failed open,

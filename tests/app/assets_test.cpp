@@ -170,7 +170,6 @@ void makeFixtureMedia(const std::string& base) {
 
 void closeEverything() {
     shutDown();
-    logStream.close();
     logStream.clear();
 }
 
@@ -178,7 +177,6 @@ void closeEverything() {
 std::string startUpIn(const TempFolder& folder) {
     resetProgramState();
     clearSlots();
-    logStream.close();
     logStream.clear();
     startUp((folder.path + "kalmora").c_str());
     finishLoadingAssets(); // what the first ticks do
@@ -356,7 +354,6 @@ TEST(StartUp, TheMenuShowsFirstAndAClickOnItWaitsForTheRest) {
     fs::create_directory_symlink(builtMediaDir(), folder.path + "media");
     resetProgramState();
     clearSlots();
-    logStream.close();
     logStream.clear();
     ASSERT_TRUE(startUp((folder.path + "kalmora").c_str()));
     for (const PictureSlot& slot : pictureSlots)
@@ -403,7 +400,6 @@ TEST(StartUp, TheSoundDeviceOpensOnlyAfterTheFirstFrame) {
     TempFolder folder;
     resetProgramState();
     clearSlots();
-    logStream.close();
     logStream.clear();
     presentFrame = recordFirstFrame;
     const bool started = startUp((folder.path + "kalmora").c_str());

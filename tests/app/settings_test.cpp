@@ -154,7 +154,6 @@ TEST_F(SettingsFile, ReadTakesEveryWholeValueBringsItIntoRangeAndLogsWhatItCould
         if (c.contents != nullptr)
             writeFile(settingsPath, c.contents);
         set(before);
-        logStream.close();
         logStream.clear();
         openLog();
         readSettings();
@@ -163,7 +162,6 @@ TEST_F(SettingsFile, ReadTakesEveryWholeValueBringsItIntoRangeAndLogsWhatItCould
             c.logged == nullptr ? "" : "Settings file " + settingsPath + ": " + c.logged + "\n";
         EXPECT_EQ(readFile(folder.file("log.txt")), expectedLog);
     }
-    logStream.close();
     logStream.clear();
 }
 

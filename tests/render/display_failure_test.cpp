@@ -27,7 +27,6 @@ TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndDoesNotStart) {
     setenv("SDL_DISKAUDIODELAY", "46", 1);
 
     resetProgramState();
-    logStream.close();
     logStream.clear();
     // startUp rather than runKalmora, which would find the test's own
     // folder through /proc and write its log there.
@@ -50,7 +49,6 @@ TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndDoesNotStart) {
     EXPECT_EQ(log, failure + error + "\n" + advice);
     EXPECT_EQ(terminal, "kalmora: " + advice);
     EXPECT_FALSE(fileExists(folder.file("audio.raw")));
-    logStream.close();
     logStream.clear();
 }
 // The advice follows what the player's session has: a desktop session is

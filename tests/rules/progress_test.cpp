@@ -41,7 +41,6 @@ class ProgressTest : public ::testing::Test {
 
     void TearDown() override {
         pauseProgram = savedPause;
-        logStream.close();
         logStream.clear();
     }
 
@@ -55,7 +54,6 @@ class ProgressTest : public ::testing::Test {
     }
 
     void restartLog() {
-        logStream.close();
         logStream.clear();
         openLog();
     }

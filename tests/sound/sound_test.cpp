@@ -236,7 +236,6 @@ TEST(ClosedMixer, EveryOperationIsHarmless) {
     TempFolder folder;
     linkFixtures(folder);
     executableDir(folder.path + "kalmora");
-    logStream.close();
     logStream.clear();
     openLog();
 
@@ -261,7 +260,6 @@ TEST(ClosedMixer, EveryOperationIsHarmless) {
                     log.compare(at, 21, "Mix_LoadWAV tone.ogg ") == 0)
             << log.substr(at, end - at);
     EXPECT_EQ(lines, 4) << log;
-    logStream.close();
     logStream.clear();
 
     // Opened, loaded, playing, then closed under the holders.

@@ -13,11 +13,6 @@
 #include "temp_folder.h"
 
 namespace {
-void closeTestLog() {
-    logStream.close();
-    logStream.clear();
-}
-
 TEST(OpenLog, EmptiesTheLogOfTheRunBefore) {
     TempFolder folder;
     executableDir(folder.path + "kalmora");
@@ -25,7 +20,19 @@ TEST(OpenLog, EmptiesTheLogOfTheRunBefore) {
     openLog();
     logStream << "second run\n";
     EXPECT_EQ(readFile(folder.file("log.txt")), "second run\n");
-    closeTestLog();
+}
+
+// Text, a number and a character: each in the file before the line ends.
+TEST(OpenLog, EachPieceReachesTheFileAsItComes) {
+    TempFolder folder;
+    executableDir(folder.path + "kalmora");
+    openLog();
+    logStream << "Mix_open_audio ";
+    EXPECT_EQ(readFile(folder.file("log.txt")), "Mix_open_audio ");
+    logStream << -1;
+    EXPECT_EQ(readFile(folder.file("log.txt")), "Mix_open_audio -1");
+    logStream << '\n';
+    EXPECT_EQ(readFile(folder.file("log.txt")), "Mix_open_audio -1\n");
 }
 
 TEST(OpenLog, ALogThatCannotBeOpenedSendsItsLinesToTheTerminal) {
@@ -42,7 +49,6 @@ TEST(OpenLog, ALogThatCannotBeOpenedSendsItsLinesToTheTerminal) {
                         "kalmora: Settings will not be kept: /nonexistent-folder-for-kalmora/: "
                         "No such file\n"
                         "kalmora: Stop forced by a second stop signal\n");
-    closeTestLog();
 }
 
 // A full disk, played by a file size limit the first line fills: the line
@@ -90,6 +96,5 @@ TEST(OpenLog, ALineFromASignalHandlerEndsTheLineLeftUnfinished) {
     logLineFromSignalHandler("Stop forced by a second stop signal");
     EXPECT_EQ(readFile(folder.file("log.txt")),
               "Texture back1.jpg\nStop forced by a second stop signal\n");
-    closeTestLog();
 }
 } // namespace

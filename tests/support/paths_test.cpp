@@ -89,7 +89,6 @@ TEST(MovePlayerFiles, MakesPrivateFoldersAndWritesSettingsAndLogThere) {
 
     openLog();
     logStream << "Video initialize OK\n";
-    logStream.close();
     logStream.clear();
     startLevelSetting = 7;
     livesSetting = 3;
@@ -150,7 +149,6 @@ TEST(WithoutProc, TheGameFolderComesFromArgv0AndPathAndTheLogIsWritten) {
     EXPECT_EQ(readFile(game.file("log.txt")), "Video initialize OK\n");
     procSelf = "/proc/self/";
     setenv("PATH", savedPath.c_str(), 1);
-    logStream.close();
     logStream.clear();
 }
 } // namespace

@@ -27,7 +27,6 @@ TestWindow::TestWindow(bool withMedia) {
     executableDir(folder.path + "kalmora");
     settingsPath = baseDir + "opt.dat";
     mediaDir = "media/";
-    logStream.close();
     logStream.clear();
     openLog();
     configureAudio(0, 0, 128, 128);
@@ -39,7 +38,6 @@ TestWindow::TestWindow(bool withMedia) {
 TestWindow::~TestWindow() {
     closeSoundDevice(soundDeviceBoundMs);
     SDL_Quit();
-    logStream.close();
     logStream.clear();
 }
 
