@@ -40,7 +40,8 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "used in a signal h
 static_assert(std::atomic<bool>::is_always_lock_free, "used in a signal handler");
 std::atomic<Saving> savingState{notSaving};
 std::atomic<const char*> waitingOn{nullptr};
-// The line to leave once a save under way is over.
+// What forced the stop, in the words of its last line: kept for when the
+// save it waits for ends, or the save's grace does.
 std::atomic<const char*> forcedBy{afterBound};
 std::atomic<bool> leaving{false};
 
@@ -95,7 +96,8 @@ sigset_t handledSignals() {
 }
 
 // A save under way is let finish, within its grace: its end leaves then
-// (markSaving), or the timer does when the grace runs out.
+// (markSaving), or the timer does when the grace runs out. Another signal
+// meanwhile does not cut the grace short.
 void forceStop(const char* why) {
     forcedBy.store(why);
     Saving state = saving;

@@ -90,7 +90,7 @@ TEST(StopRequest, ASecondSignalEndsTheGameAtOnce) {
 }
 
 // A save that takes longer than the bound still gets to rename its file,
-// and its end ends the game.
+// whatever signals come meanwhile, and its end ends the game.
 TEST(StopRequest, ASaveUnderWayIsLetFinish) {
     TempFolder folder;
     EXPECT_EQ(statusInChild(folder,
@@ -98,6 +98,7 @@ TEST(StopRequest, ASaveUnderWayIsLetFinish) {
                                 markSaving(true);
                                 raise(SIGTERM);
                                 raise(SIGINT);
+                                raise(SIGHUP);
                                 // Twice the bound, whatever signals cut short.
                                 const auto end =
                                     std::chrono::steady_clock::now() + std::chrono::seconds(1);
