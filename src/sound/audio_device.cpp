@@ -43,10 +43,12 @@ enum class Job { open, reopen, close };
 // - The helper sets `news` and wakes `told` after every try and as it
 //   returns; the main thread takes the news, clearing it, in
 //   checkSoundDevice. `stop`, set by the main thread, wakes it too.
+// - `job` is set before the helper starts and not changed while it runs.
 // - `done` is the helper's last word: it opened the device, was told to
-//   stop, had no SDL_mixer or closed the device. A try that opened the
-//   device is told with `done` under the same lock, so the main thread
-//   never sees an open device with the helper still at work on it.
+//   stop, had no SDL_mixer or closed the device; it touches nothing after.
+//   A try that opened the device is told with `done` under the same lock,
+//   so the main thread never sees an open device with the helper still at
+//   work on it.
 struct DeviceRecord {
     SoundDevice seen = {SoundDeviceState::closed, false, 0};
     Uint32 openingSince = 0;
@@ -55,6 +57,7 @@ struct DeviceRecord {
 
     std::mutex guard;
     std::condition_variable told;
+    Job job = Job::open;
     Opening latest = {0, "", -1}; // the latest try; -1 before the first
     bool news = false;
     bool done = false;
@@ -87,28 +90,31 @@ void closeDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int runHelper(void* job) {
-    const Job asked = *static_cast<const Job*>(job);
-    if (asked != Job::open)
+int runHelper(void*) {
+    std::unique_lock<std::mutex> lock(record.guard);
+    const Job job = record.job;
+    bool tryAgain = job != Job::close;
+    if (job != Job::open) {
+        lock.unlock();
         closeDevice();
-    std::unique_lock<std::mutex> lock(record.guard, std::defer_lock);
-    for (bool again = asked != Job::close; again;) {
+        lock.lock();
+    }
+    while (tryAgain) {
+        lock.unlock();
         const Opening opening = tryOpening();
-        const bool up = opening.mixer == 0;
-        if (!up)
+        if (opening.mixer != 0)
             closeDevice();
         lock.lock();
         record.latest = opening;
-        record.news = true;
-        record.told.notify_all();
-        // Without SDL_mixer no try can succeed.
-        again = !up && mixerLibraryOpen() &&
-                !record.told.wait_for(lock, retryEvery, [] { return record.stop; });
-        if (again)
-            lock.unlock();
+        // A try that opened the device is the last; without SDL_mixer none
+        // can succeed.
+        tryAgain = opening.mixer != 0 && mixerLibraryOpen();
+        if (tryAgain) {
+            record.news = true;
+            record.told.notify_all();
+            tryAgain = !record.told.wait_for(lock, retryEvery, [] { return record.stop; });
+        }
     }
-    if (!lock.owns_lock())
-        lock.lock();
     record.done = true;
     record.news = true;
     record.told.notify_all();
@@ -117,13 +123,13 @@ int runHelper(void* job) {
 
 // False, with SDL's reason, when no thread could be started.
 bool startHelper(Job job) {
-    static const Job jobs[] = {Job::open, Job::reopen, Job::close};
     {
         std::lock_guard<std::mutex> lock(record.guard);
+        record.job = job;
         record.latest = {0, "", -1};
         record.news = record.done = record.stop = false;
     }
-    record.helper = SDL_CreateThread(runHelper, const_cast<Job*>(&jobs[static_cast<int>(job)]));
+    record.helper = SDL_CreateThread(runHelper, nullptr);
     return record.helper != nullptr;
 }
 
