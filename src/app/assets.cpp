@@ -10,6 +10,7 @@
 #include "SDL.h"
 #include "app/app_state.h"
 #include "render/texture_size.h"
+#include "sound/audio_device.h"
 #include "support/layout.h"
 #include "support/log.h"
 #include "support/paths.h"

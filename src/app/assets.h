@@ -4,7 +4,6 @@
 #include "render/counter.h"
 #include "render/picture_file.h"
 #include "render/sprite.h"
-#include "sound/audio_device.h"
 #include "sound/sound.h"
 
 // File names the game loads by name while it runs. These and the files of
