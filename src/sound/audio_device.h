@@ -24,10 +24,11 @@ struct SoundDevice {
                        // it was up once are not loaded for the next time
 };
 
-// The device as the main thread last checked it; it changes only in
-// checkSoundDevice. While it is opening or failed a helper may be inside
-// SDL's sound and the mixer, so nothing else may call them; ready or closed,
-// no helper is (closed, the mixer answers every call as a mixer not open).
+// The device as the main thread last checked it; it changes only in the
+// calls below, on the main thread. While it is opening or failed a helper
+// may be inside SDL's sound and the mixer, so nothing else may call them;
+// ready or closed, no helper is (closed, the mixer answers every call as a
+// mixer not open).
 extern const SoundDevice& soundDevice;
 
 // Whether the device's lines are in the log: it answered, or was said to be
