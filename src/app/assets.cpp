@@ -10,6 +10,7 @@
 #include "SDL.h"
 #include "app/app_state.h"
 #include "render/texture_size.h"
+#include "sound/audio_device.h"
 #include "support/layout.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -89,7 +90,6 @@ const MusicSlot musicSlots[musicSlotCount] = {KALMORA_MUSIC(KALMORA_SOUND_ROW)};
 const EffectSlot effectSlots[effectSlotCount] = {KALMORA_EFFECTS(KALMORA_SOUND_ROW)};
 
 PreparedPicture (*readPicture)(const std::string&, const char*, int64_t) = preparePicture;
-SoundDevice (*askSoundDevice)(unsigned waitMs) = checkSoundDevice;
 
 namespace {
 // The order the pictures are loaded in: the menu's first, so that the menu
@@ -132,25 +132,6 @@ struct Loading {
 };
 Loading loading;
 
-// Whether the sound device's lines are in the log: it answered, or was
-// said to be late. They come before the pictures' lines.
-bool deviceLinesIn(const SoundDevice& device) {
-    return device.state != SoundDeviceState::opening || device.late;
-}
-
-// Whether the music and effects in the slots were loaded for the device
-// that is up now.
-bool soundsForDevice = false;
-
-// Asks the sound device, minding that sounds loaded for a device that went
-// away are not loaded for the one that comes back.
-SoundDevice askDevice(unsigned waitMs) {
-    const SoundDevice device = askSoundDevice(waitMs);
-    if (device.state != SoundDeviceState::ready)
-        soundsForDevice = false;
-    return device;
-}
-
 void logLoadedPictures(bool deviceSaid) {
     if (!deviceSaid)
         return;
@@ -181,7 +162,7 @@ void loadNextPicture() {
     loading.outcome[slot] = adoptPicture(sprite, picture) ? loadedOk : loadFailed;
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
-    logLoadedPictures(deviceLinesIn(askDevice(0)));
+    logLoadedPictures(soundDeviceLogged(askSoundDevice(0)));
 }
 
 void endLoading() {
@@ -197,16 +178,14 @@ void endLoading() {
 #endif
 }
 
-// The device's state at the loading decides whether the sounds are loaded
-// for it or only logged as not.
-void loadSounds(const SoundDevice& device) {
-    soundsForDevice = device.state == SoundDeviceState::ready;
-    for (const MusicSlot& slot : musicSlots)
-        if (stopSignalled == 0)
-            loadMusic(*slot.track, mediaDir, slot.file);
-    for (const EffectSlot& slot : effectSlots)
-        if (stopSignalled == 0)
-            loadSound(*slot.effect, mediaDir, slot.file);
+bool stopSignalCame() {
+    return stopSignalled != 0;
+}
+
+// The sounds load for the device as it is then: those of a device that
+// failed fail, and load afresh when it comes up (followSoundDevice).
+void loadSounds() {
+    loadSoundSlots(catalogueSounds, mediaDir, stopSignalCame);
     endLoading();
     if (loading.afterLoading != nullptr && stopSignalled == 0)
         loading.afterLoading();
@@ -225,19 +204,6 @@ void skipSounds() {
         logStream << "Mix_LoadWAV " << slot.file << reason << "\n";
 }
 
-// A device that came up again may play another format than the sounds
-// were loaded for: they are loaded afresh, each track from the file it
-// held, and the music the screen had plays again.
-void reloadSounds() {
-    for (const MusicSlot& slot : musicSlots) {
-        const std::string file = slot.track->file.empty() ? slot.file : slot.track->file;
-        loadMusic(*slot.track, mediaDir, file.c_str());
-    }
-    for (const EffectSlot& slot : effectSlots)
-        loadSound(*slot.effect, mediaDir, slot.file);
-    resumeMusic();
-    soundsForDevice = true;
-}
 } // namespace
 
 void startLoadingAssets(void (*afterLoading)()) {
@@ -261,12 +227,12 @@ void startLoadingAssets(void (*afterLoading)()) {
 bool loadNextAsset() {
     if (!loading.active)
         return false;
-    const SoundDevice device = askDevice(0);
-    logLoadedPictures(deviceLinesIn(device));
+    const SoundDevice device = askSoundDevice(0);
+    logLoadedPictures(soundDeviceLogged(device));
     if (loading.next < pictureSlotCount)
         loadNextPicture();
     else if (device.state != SoundDeviceState::opening)
-        loadSounds(device);
+        loadSounds();
     return true;
 }
 
@@ -276,22 +242,17 @@ void finishLoadingAssets() {
     // A screen that needs every asset waits a moment for a sound device
     // still opening; a game that is ending does not.
     const bool ending = !running || stopSignalled != 0;
-    SoundDevice device = askDevice(0);
-    if (!ending && !deviceLinesIn(device))
-        device = askDevice(soundDeviceWaitMs);
+    if (!ending && !soundDeviceLogged(askSoundDevice(0)))
+        askSoundDevice(soundDeviceWaitMs);
     while (loading.next < pictureSlotCount)
         loadNextPicture();
-    logLoadedPictures(ending || deviceLinesIn(device));
+    // The device may answer while the pictures load: it is asked again.
+    const SoundDevice device = askSoundDevice(0);
+    logLoadedPictures(ending || soundDeviceLogged(device));
     if (device.state != SoundDeviceState::opening)
-        loadSounds(device);
+        loadSounds();
     else if (ending)
         skipSounds();
-}
-
-void followSoundDevice() {
-    const SoundDevice device = askDevice(0);
-    if (device.state == SoundDeviceState::ready && !soundsForDevice && !loading.active)
-        reloadSounds();
 }
 
 void loadAllAssets() {

@@ -4,7 +4,6 @@
 #include "render/counter.h"
 #include "render/picture_file.h"
 #include "render/sprite.h"
-#include "sound/audio_device.h"
 #include "sound/sound.h"
 
 // File names the game loads by name while it runs. These and the files of
@@ -83,14 +82,6 @@ struct PictureSlot {
     void (*shape)(Sprite& sprite);
     bool onMenu;
 };
-struct MusicSlot {
-    MusicTrack* track;
-    const char* file;
-};
-struct EffectSlot {
-    SoundEffect* effect;
-    const char* file;
-};
 #define KALMORA_COUNT_ROW(...) +1
 const int pictureSlotCount = 0 KALMORA_PICTURES(KALMORA_COUNT_ROW);
 const int musicSlotCount = 0 KALMORA_MUSIC(KALMORA_COUNT_ROW);
@@ -99,6 +90,7 @@ const int effectSlotCount = 0 KALMORA_EFFECTS(KALMORA_COUNT_ROW);
 extern const PictureSlot pictureSlots[pictureSlotCount];
 extern const MusicSlot musicSlots[musicSlotCount];
 extern const EffectSlot effectSlots[effectSlotCount];
+const SoundSlots catalogueSounds = {musicSlots, musicSlotCount, effectSlots, effectSlotCount};
 
 // Loads the pictures the menu shows (the backdrop and both strips) and
 // leaves the rest of the catalogue to loadNextAsset, so that the menu can
@@ -127,14 +119,7 @@ void loadAllAssets();
 // The length of the longest media file name the game opens.
 std::size_t longestMediaName();
 
-// Once a tick: asks the sound device, and loads the sounds afresh for a
-// device that came up again, lost or found after start-up, once the
-// loading is over (until then the loading loads them).
-void followSoundDevice();
-
-// What the loading calls outside itself, which tests replace: reading a
-// picture (render/picture_file.h), and asking the sound device
-// (sound/audio_device.h).
+// What the loading calls outside itself to read a picture
+// (render/picture_file.h), which tests replace.
 extern PreparedPicture (*readPicture)(const std::string& folder, const char* file,
                                       int64_t pixelsAllowed);
-extern SoundDevice (*askSoundDevice)(unsigned waitMs);

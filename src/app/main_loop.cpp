@@ -127,7 +127,7 @@ void runTick() {
     if (screen == optionsScreen)
         runOptionsScreen(stepFadeIn());
     loadNextAsset();
-    followSoundDevice();
+    followSoundDevice(catalogueSounds, mediaDir);
     if (checkFocusRegained() == 1 || checkScreenChanged())
         rebuildDisplay(1);
 }

@@ -1,6 +1,5 @@
 #include "sound/audio_device.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
@@ -27,29 +26,42 @@ struct Opening {
     int mixer;         // Mix_OpenAudio's result
 };
 
-// What the helper thread is asked to do. It opens the device, trying again
+// What a helper thread is started for. It opens the device, trying again
 // every second until it opens or the main thread says stop; to reopen it
 // first closes what is left of a lost device; to close it only closes.
 enum class Job { open, reopen, close };
 
 // The device, the main thread's view of it and the one helper at work on
-// it. The fields from `guard` on are shared with the helper and read or
-// written under the lock; the others are the main thread's.
+// it. Its rules:
+// - `seen`, `openingSince`, `status` and `helper` are the main thread's
+//   alone; `seen` changes only in checkSoundDevice, openSoundDevice and
+//   closeSoundDevice.
+// - The fields from `guard` on are shared with the helper and read or
+//   written under the lock only.
+// - One helper at a time: `helper` is set from its start until the main
+//   thread has waited for it, and a new one starts only after that.
+// - The helper sets `news` and wakes `told` after every try and as it
+//   returns; the main thread takes the news, clearing it, in
+//   checkSoundDevice. `stop`, set by the main thread, wakes it too.
+// - `job` is set before the helper starts and not changed while it runs.
+// - `done` is the helper's last word: it opened the device, was told to
+//   stop, had no SDL_mixer or closed the device; it touches nothing after.
+//   A try that opened the device is told with `done` under the same lock,
+//   so the main thread never sees an open device with the helper still at
+//   work on it.
 struct DeviceRecord {
-    SoundDevice seen = {SoundDeviceState::closed, false};
+    SoundDevice seen = {SoundDeviceState::closed, false, 0};
     Uint32 openingSince = 0;
-    bool beenUp = false; // in this run: a device that comes up again is "back"
     SDL_audiostatus (*status)() = SDL_GetAudioStatus;
     SDL_Thread* helper = nullptr;
-    Job job = Job::open;
 
     std::mutex guard;
-    std::condition_variable told;  // the helper's news, or the main thread's stop
-    std::atomic<bool> news{false}; // raised under the lock, taken without it
-    Opening latest = {0, "", 0};   // the latest try
-    bool up = false;
-    bool finished = false; // the helper is returning
-    bool stop = false;     // try no more
+    std::condition_variable told;
+    Job job = Job::open;
+    Opening latest = {0, "", -1}; // the latest try; -1 before the first
+    bool news = false;
+    bool done = false;
+    bool stop = false; // try no more
 };
 DeviceRecord record;
 
@@ -79,47 +91,59 @@ void closeDevice() {
 }
 
 int runHelper(void*) {
-    if (record.job != Job::open)
+    std::unique_lock<std::mutex> lock(record.guard);
+    const Job job = record.job;
+    bool tryAgain = job != Job::close;
+    if (job != Job::open) {
+        lock.unlock();
         closeDevice();
-    bool again = record.job != Job::close;
-    while (again) {
-        const Opening opening = tryOpening();
-        const bool up = opening.mixer == 0;
-        if (!up)
-            closeDevice();
-        std::unique_lock<std::mutex> lock(record.guard);
-        record.latest = opening;
-        record.up = up;
-        record.news = true;
-        record.told.notify_all();
-        // Without SDL_mixer no try can succeed.
-        again = !up && mixerLibraryOpen() &&
-                !record.told.wait_for(lock, retryEvery, [] { return record.stop; });
+        lock.lock();
     }
-    std::lock_guard<std::mutex> lock(record.guard);
-    record.finished = true;
+    while (tryAgain) {
+        lock.unlock();
+        const Opening opening = tryOpening();
+        if (opening.mixer != 0)
+            closeDevice();
+        lock.lock();
+        record.latest = opening;
+        // A try that opened the device is the last; without SDL_mixer none
+        // can succeed.
+        tryAgain = opening.mixer != 0 && mixerLibraryOpen();
+        if (tryAgain) {
+            record.news = true;
+            record.told.notify_all();
+            tryAgain = !record.told.wait_for(lock, retryEvery, [] { return record.stop; });
+        }
+    }
+    record.done = true;
     record.news = true;
     record.told.notify_all();
     return 0;
 }
 
+// False, with SDL's reason, when no thread could be started.
 bool startHelper(Job job) {
-    record.job = job;
-    record.up = record.finished = record.stop = false;
-    record.news = false;
+    {
+        std::lock_guard<std::mutex> lock(record.guard);
+        record.job = job;
+        record.latest = {0, "", -1};
+        record.news = record.done = record.stop = false;
+    }
     record.helper = SDL_CreateThread(runHelper, nullptr);
     return record.helper != nullptr;
 }
 
 // Waits for the helper to return, until the deadline; false when it is
-// still at work.
-bool joinHelper(std::chrono::steady_clock::time_point deadline) {
+// still at work. `opened` then says whether its latest try opened the
+// device.
+bool joinHelper(std::chrono::steady_clock::time_point deadline, bool& opened) {
     {
         std::unique_lock<std::mutex> lock(record.guard);
         record.stop = true;
         record.told.notify_all();
-        if (!record.told.wait_until(lock, deadline, [] { return record.finished; }))
+        if (!record.told.wait_until(lock, deadline, [] { return record.done; }))
             return false;
+        opened = record.latest.mixer == 0;
     }
     SDL_WaitThread(record.helper, nullptr);
     record.helper = nullptr;
@@ -149,43 +173,38 @@ SDL_audiostatus (*statusOfLibrary())() {
     return status != nullptr ? reinterpret_cast<SDL_audiostatus (*)()>(status) : SDL_GetAudioStatus;
 }
 
-// Takes in what the helper told since the last look.
-void adoptNews() {
-    Opening latest;
-    bool up = false;
-    bool finished = false;
-    {
-        std::lock_guard<std::mutex> lock(record.guard);
-        latest = record.latest;
-        up = record.up;
-        finished = record.finished;
-    }
-    // A helper that opened the device is returning too.
-    if (finished || up) {
+// Takes in what the helper told: its latest try, and whether it is done.
+void adoptNews(const Opening& latest, bool done) {
+    if (done) {
         SDL_WaitThread(record.helper, nullptr);
         record.helper = nullptr;
     }
-    if (up) {
-        if (record.beenUp)
+    SoundDevice& seen = record.seen;
+    if (latest.mixer == 0) {
+        if (seen.openings > 0)
             logStream << "Sound device back\n";
         else
             logOpening(latest);
-        record.beenUp = true;
+        ++seen.openings;
         record.status = statusOfLibrary();
-        record.seen.state = SoundDeviceState::ready;
-    } else if (record.seen.state == SoundDeviceState::opening) {
+        seen.state = SoundDeviceState::ready;
+    } else if (seen.state == SoundDeviceState::opening) {
         logOpening(latest);
-        record.seen.state = SoundDeviceState::failed;
+        seen.state = SoundDeviceState::failed;
     }
 }
 } // namespace
 
 const SoundDevice& soundDevice = record.seen;
+SoundDevice (*askSoundDevice)(unsigned waitMs) = checkSoundDevice;
+
+bool soundDeviceLogged(const SoundDevice& device) {
+    return device.state != SoundDeviceState::opening || device.late;
+}
 
 void openSoundDevice() {
-    record.seen = {SoundDeviceState::opening, false};
+    record.seen = {SoundDeviceState::opening, false, 0};
     record.openingSince = SDL_GetTicks();
-    record.beenUp = false;
     if (!startHelper(Job::open)) {
         logOpening({-1, std::string("no thread for the sound: ") + SDL_GetError(), -1});
         record.seen.state = SoundDeviceState::failed;
@@ -198,19 +217,30 @@ SoundDevice checkSoundDevice(unsigned waitMs) {
         if (record.status() == SDL_AUDIO_STOPPED) {
             logStream << "Sound device lost: playing silently until it is back\n";
             seen.state = SoundDeviceState::failed;
-            startHelper(Job::reopen);
+            // Without a helper nothing tries again: the game stays silent.
+            if (!startHelper(Job::reopen))
+                logStream << "Sound device not tried again: no thread for it: " << SDL_GetError()
+                          << "\n";
         }
         return seen;
     }
     if (record.helper == nullptr)
         return seen;
-    if (seen.state == SoundDeviceState::opening && waitMs > 0) {
+    bool news = false;
+    Opening latest;
+    bool done = false;
+    {
         std::unique_lock<std::mutex> lock(record.guard);
-        record.told.wait_for(lock, std::chrono::milliseconds(waitMs),
-                             [] { return record.news.load(); });
+        if (seen.state == SoundDeviceState::opening && waitMs > 0)
+            record.told.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                 [] { return record.news; });
+        news = record.news;
+        latest = record.latest;
+        done = record.done;
+        record.news = false;
     }
-    if (record.news.exchange(false))
-        adoptNews();
+    if (news)
+        adoptNews(latest, done);
     if (seen.state == SoundDeviceState::opening && !seen.late &&
         SDL_GetTicks() - record.openingSince >= lateAfterMs) {
         logStream << "Sound device not answering: playing silently until it does\n";
@@ -221,17 +251,14 @@ SoundDevice checkSoundDevice(unsigned waitMs) {
 
 bool closeSoundDevice(unsigned boundMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    if (record.helper != nullptr) {
-        if (!joinHelper(deadline))
-            return false;
-        if (record.up)
-            record.seen.state = SoundDeviceState::ready;
-    }
+    bool open = record.seen.state == SoundDeviceState::ready;
+    if (record.helper != nullptr && !joinHelper(deadline, open))
+        return false;
     // A device never opened, or whose tries all failed, holds nothing: each
     // failed try closed after itself, and SDL_Quit shuts the rest.
-    const bool open = record.seen.state == SoundDeviceState::ready;
-    record.seen = {SoundDeviceState::closed, false};
+    record.seen = {SoundDeviceState::closed, false, 0};
     if (!open)
         return true;
-    return startHelper(Job::close) && joinHelper(deadline);
+    bool closed = false;
+    return startHelper(Job::close) && joinHelper(deadline, closed);
 }

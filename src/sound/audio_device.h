@@ -6,7 +6,8 @@
 // plays silently until the device is up, and leaves it behind at exit when
 // it does not close in time. A sound server may also go away while the game
 // plays, or turn up only after it started: the helper then keeps trying, and
-// the sounds come back on the tick it succeeds.
+// the sounds come back on the tick it succeeds (followSoundDevice,
+// sound/sound.h).
 #pragma once
 
 enum class SoundDeviceState {
@@ -18,13 +19,21 @@ enum class SoundDeviceState {
 
 struct SoundDevice {
     SoundDeviceState state;
-    bool late; // still opening a second after it started, as the log says
+    bool late;         // still opening a second after it started, as the log says
+    unsigned openings; // how often it came up in this run: sounds loaded while
+                       // it was up once are not loaded for the next time
 };
 
-// The device as the main thread last checked it. While it is opening or
-// failed a helper may be inside SDL's sound and the mixer, so nothing else
-// may call them.
+// The device as the main thread last checked it; it changes only in the
+// calls below, on the main thread. While it is opening or failed a helper
+// may be inside SDL's sound and the mixer, so nothing else may call them;
+// ready or closed, no helper is (closed, the mixer answers every call as a
+// mixer not open).
 extern const SoundDevice& soundDevice;
+
+// Whether the device's lines are in the log: it answered, or was said to be
+// late. Lines logged while the device opens come after them.
+bool soundDeviceLogged(const SoundDevice& device);
 
 // How long a screen that needs the sounds waits for a device still opening.
 const unsigned soundDeviceWaitMs = 1000;
@@ -36,8 +45,13 @@ void openSoundDevice();
 // The one place the device's state changes, on the main thread: adopts and
 // logs what the helper did, waiting at most waitMs for a first opening
 // under way; says once when the opening is late, when the device is lost
-// and when it is back. Costs a load of a flag or two when nothing changed.
+// (and when no helper could be started to bring it back) and when it is
+// back. Costs an uncontended lock, or SDL's word that the device still
+// plays, when nothing changed.
 SoundDevice checkSoundDevice(unsigned waitMs);
+// How the game asks the device: checkSoundDevice, which tests replace with
+// a device that answers when they say so.
+extern SoundDevice (*askSoundDevice)(unsigned waitMs);
 // Closes the device and the mixer on a helper thread and waits for it at
 // most boundMs milliseconds, counting any wait for an opening to end. False
 // when the device is still held up; the process must then end without

@@ -27,15 +27,20 @@ namespace {
 // here until it falls silent.
 Mix_Music* playingMusic = nullptr;
 // The track playMusic was last asked for and haltMusic was not, whether the
-// device played it or not.
+// device played it or not: a device that comes up plays it.
 MusicTrack* wantedMusic = nullptr;
+// Which of the device's openings the sound slots were last loaded for (0:
+// none was up), or -1 before their first loading.
+long slotsLoadedFor = -1;
 std::vector<Mix_Music*> retiredMusic;
 std::vector<Mix_Chunk*> retiredChunks;
 
 // Whether anything may reach the mixer now; when not, SDL's error says
 // why. While a helper opens or closes the device, SDL_mixer is being set
 // up or torn down under it; and without SDL_mixer the game plays
-// silently, as without a device.
+// silently, as without a device. A closed device has no helper at work:
+// the mixer, never opened or closed at exit, answers each call as a mixer
+// not open does, which is harmless.
 bool mixerReady() {
     if (!mixerLibraryOpen())
         return false;
@@ -131,59 +136,51 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     retireMusic(replaced);
 }
 
-DecodedEffect decodeSound(const std::string& folder, const char* file) {
+void loadSound(SoundEffect& effect, const std::string& folder, const char* file) {
+    Mix_Chunk* replaced = effect.handle;
+    effect.handle = nullptr;
     const std::string path = filePath(folder, file);
     const int fd = openRegularFile(path);
-    // Anything but a regular file goes to the decoder as a missing one
-    // does, as no stream, and fails with the same words.
     if (fd < 0) {
+        // Anything but a regular file goes to the decoder as a missing one
+        // does, as no stream, and fails with the same words.
         if (mixerReady())
             mixer.LoadWAV_RW(nullptr, 1);
-        return {nullptr, SDL_GetError()};
+    } else {
+        const int64_t size = fileSize(fd);
+        const std::string refusal = refusalOfFile(fd, "Unrecognized sound file type");
+        const std::string bytes = refusal.empty() && size <= largestEffectBytes
+                                      ? readAt(fd, 0, static_cast<std::size_t>(size))
+                                      : std::string();
+        close(fd);
+        std::string reason = refusal;
+        if (reason.empty() &&
+            (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes))
+            reason = "Sound effect too long: more than " + std::to_string(largestEffectBytes) +
+                     " bytes once decoded";
+        if (!reason.empty())
+            SDL_SetError("%s", reason.c_str());
+        else if (mixerReady())
+            effect.handle = mixer.LoadWAV_RW(
+                SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     }
-    const std::string tooLong = "Sound effect too long: more than " +
-                                std::to_string(largestEffectBytes) + " bytes once decoded";
-    const int64_t size = fileSize(fd);
-    const std::string refusal = refusalOfFile(fd, "Unrecognized sound file type");
-    const std::string bytes = refusal.empty() && size <= largestEffectBytes
-                                  ? readAt(fd, 0, static_cast<std::size_t>(size))
-                                  : std::string();
-    close(fd);
-    std::string reason = refusal;
-    if (reason.empty() &&
-        (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes))
-        reason = tooLong;
-    if (!reason.empty()) {
-        SDL_SetError("%s", reason.c_str());
-        return {nullptr, reason};
-    }
-    if (!mixerReady())
-        return {nullptr, SDL_GetError()};
-    DecodedEffect decoded = {
-        mixer.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), ""};
-    if (decoded.chunk == nullptr)
-        decoded.error = SDL_GetError();
-    return decoded;
-}
-
-void freeDecodedSound(DecodedEffect& decoded) {
-    if (decoded.chunk != nullptr)
-        mixer.FreeChunk(decoded.chunk);
-    decoded.chunk = nullptr;
-}
-
-void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded) {
-    Mix_Chunk* replaced = effect.handle;
-    effect.handle = decoded.chunk;
-    if (effect.handle != nullptr)
+    if (effect.handle != nullptr) {
         logStream << "Mix_LoadWAV " << file << " OK\n";
-    else
-        logStream << "Mix_LoadWAV " << file << " " << decoded.error << "\n";
+    } else {
+        const std::string error = SDL_GetError();
+        logStream << "Mix_LoadWAV " << file << " " << error << "\n";
+    }
     retireChunk(replaced);
 }
 
-void loadSound(SoundEffect& effect, const std::string& folder, const char* file) {
-    adoptSound(effect, file, decodeSound(folder, file));
+void loadSoundSlots(const SoundSlots& slots, const std::string& folder, bool (*stopped)()) {
+    const SoundDevice device = askSoundDevice(0);
+    slotsLoadedFor =
+        device.state == SoundDeviceState::ready ? static_cast<long>(device.openings) : 0;
+    for (int i = 0; i < slots.musicCount && !stopped(); ++i)
+        loadMusic(*slots.music[i].track, folder, slots.music[i].file);
+    for (int i = 0; i < slots.effectCount && !stopped(); ++i)
+        loadSound(*slots.effects[i].effect, folder, slots.effects[i].file);
 }
 
 void playMusic(MusicTrack& track) {
@@ -201,11 +198,6 @@ void playMusic(MusicTrack& track) {
         }
     }
     mixer.VolumeMusic(musicVolume);
-}
-
-void resumeMusic() {
-    if (wantedMusic != nullptr)
-        playMusic(*wantedMusic);
 }
 
 // The track is not read: SDL_mixer has one music stream, and halting stops
@@ -233,4 +225,21 @@ void haltSound(SoundEffect&, int channel) {
     if (!mixerReady())
         return;
     mixer.HaltChannel(channel);
+}
+
+void followSoundDevice(const SoundSlots& slots, const std::string& folder) {
+    const SoundDevice device = askSoundDevice(0);
+    if (device.state != SoundDeviceState::ready || slotsLoadedFor < 0 ||
+        slotsLoadedFor == static_cast<long>(device.openings))
+        return;
+    slotsLoadedFor = static_cast<long>(device.openings);
+    for (int i = 0; i < slots.musicCount; ++i) {
+        const MusicTrack& track = *slots.music[i].track;
+        const std::string file = track.file.empty() ? slots.music[i].file : track.file;
+        loadMusic(*slots.music[i].track, folder, file.c_str());
+    }
+    for (int i = 0; i < slots.effectCount; ++i)
+        loadSound(*slots.effects[i].effect, folder, slots.effects[i].file);
+    if (wantedMusic != nullptr)
+        playMusic(*wantedMusic);
 }

@@ -27,29 +27,40 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
 // 192 kHz, in one or two channels; anything else fails with a line in
 // SDL_mixer's style, and that sound stays silent.
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
-// Loads one effect on this thread. The catalogue loads in two halves
-// (below) and no screen loads an effect by itself; kept as the plain form
-// of the sound kit's interface, which the benchmarks time.
 void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
-// loadSound in two halves. Decoding needs the mixer open but touches no
-// shared state, so another thread may do it; adopting logs and replaces
-// the effect's chunk, and belongs to the thread that plays.
-struct DecodedEffect {
-    Mix_Chunk* chunk;  // null when the file could not be decoded,
-    std::string error; // and then SDL's reason
+
+// A track or an effect of the game's, with the file it is loaded from.
+struct MusicSlot {
+    MusicTrack* track;
+    const char* file;
 };
-DecodedEffect decodeSound(const std::string& folder, const char* file);
-void adoptSound(SoundEffect& effect, const char* file, const DecodedEffect& decoded);
-// Frees a decoded effect that is not to be adopted.
-void freeDecodedSound(DecodedEffect& decoded);
-// Plays the track, or, while the sound device is away, keeps it for
-// resumeMusic.
+struct EffectSlot {
+    SoundEffect* effect;
+    const char* file;
+};
+// Every track and effect of the game: they are loaded together.
+struct SoundSlots {
+    const MusicSlot* music;
+    int musicCount;
+    const EffectSlot* effects;
+    int effectCount;
+};
+// Loads every track and then every effect from its slot's file, for the
+// sound device as it is now: while there is none, each fails with its line.
+// Stops early once `stopped` says so: the game is about to end.
+void loadSoundSlots(const SoundSlots& slots, const std::string& folder, bool (*stopped)());
+// Once a tick: asks the sound device and, when it came up since the slots
+// were last loaded (lost and back, or found after start-up; it may play
+// another format than they were loaded for), loads them afresh, each track
+// from the file it held, and plays again the music the screen had. Before
+// the slots' first loading there is nothing to load afresh.
+void followSoundDevice(const SoundSlots& slots, const std::string& folder);
+
+// Plays the track, or, while the sound device is away, keeps it for when
+// the device comes up.
 void playMusic(MusicTrack& track);
 // Stops the one music stream, whichever track is playing.
 void haltMusic(MusicTrack& track);
-// Plays again the track last played and not halted: for a sound device
-// that came back, once the tracks are loaded again for it.
-void resumeMusic();
 void playSound(SoundEffect& effect, int channel, int loops);
 // Stops the channel, whatever effect sounds on it.
 void haltSound(SoundEffect& effect, int channel);

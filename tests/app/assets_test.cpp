@@ -424,9 +424,15 @@ PreparedPicture readAndCount(const std::string& folder, const char* file, int64_
     return preparePicture(folder, file, pixelsAllowed);
 }
 
-SoundDeviceState deviceState = SoundDeviceState::opening;
+SoundDevice standInDevice = {SoundDeviceState::opening, true, 0};
 SoundDevice slowDevice(unsigned) {
-    return {deviceState, deviceState == SoundDeviceState::opening};
+    return standInDevice;
+}
+// The stand-in device as the real one would be after an answer.
+void answerAs(SoundDeviceState state) {
+    if (state == SoundDeviceState::ready && standInDevice.state != SoundDeviceState::ready)
+        ++standInDevice.openings;
+    standInDevice.state = state;
 }
 
 int afterLoadingRuns = 0;
@@ -438,7 +444,7 @@ struct StandIns {
     StandIns() {
         picturesRead.clear();
         stopAtRead = 0;
-        deviceState = SoundDeviceState::opening;
+        standInDevice = {SoundDeviceState::opening, true, 0};
         afterLoadingRuns = 0;
         readPicture = readAndCount;
         askSoundDevice = slowDevice;
@@ -468,7 +474,7 @@ TEST(Loading, AStopLeavesThePicturesNotYetReadUnread) {
     makeFixtureMedia(window.folder.path);
     clearSlots();
     StandIns standIns;
-    deviceState = SoundDeviceState::ready;
+    answerAs(SoundDeviceState::ready);
     stopAtRead = 5;
     startLoadingAssets(countAfterLoading);
     finishLoadingAssets();
@@ -524,7 +530,7 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
 
-    deviceState = SoundDeviceState::ready;
+    answerAs(SoundDeviceState::ready);
     EXPECT_TRUE(loadNextAsset());
     for (const MusicSlot& slot : musicSlots)
         EXPECT_NE(slot.track->handle, nullptr) << slot.file;
@@ -547,10 +553,45 @@ TEST(Loading, AGameEndingBeforeTheSoundDeviceAnsweredLogsTheSoundsNotLoaded) {
     finishLoadingAssets();
     EXPECT_EQ(window.log(),
               displayLines + pictureLines() + soundLines("The sound device did not answer"));
-    deviceState = SoundDeviceState::ready;
+    answerAs(SoundDeviceState::ready);
     EXPECT_FALSE(loadNextAsset());
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
+}
+
+// The real device, opened afresh, answering at the read the test names:
+// until then the main thread does not look.
+size_t answerAtRead = 0;
+SoundDevice deviceAnsweringAtRead(unsigned) {
+    if (picturesRead.size() < answerAtRead)
+        return {SoundDeviceState::opening, false, 0};
+    return checkSoundDevice(soundDeviceBoundMs);
+}
+
+// A game that ends while the pictures load, with a device that answers at
+// some point of the loading: the log holds the device's lines, then the
+// pictures', then the sounds loaded for the device, never a sound the
+// device is said not to have answered for.
+TEST(Loading, ADeviceAnsweringAtAnyPointOfTheLoadingGetsTheSounds) {
+    for (const size_t read : {size_t(1), size_t(pictureSlotCount / 2), size_t(pictureSlotCount)}) {
+        SCOPED_TRACE("the device answers after read " + std::to_string(read));
+        TestWindow window(false);
+        makeFixtureMedia(window.folder.path);
+        clearSlots();
+        StandIns standIns;
+        ASSERT_TRUE(closeSoundDevice(soundDeviceBoundMs));
+        openSoundDevice();
+        answerAtRead = read;
+        askSoundDevice = deviceAnsweringAtRead;
+        startLoadingAssets(countAfterLoading);
+        running = false;
+        finishLoadingAssets();
+        EXPECT_EQ(window.log(), displayLines + "SDL audio initialize OK\nMix_open_audio 0\n" +
+                                    pictureLines() + soundLines());
+        EXPECT_EQ(picturesRead.size(), size_t(pictureSlotCount));
+        EXPECT_EQ(afterLoadingRuns, 1);
+        EXPECT_FALSE(loadNextAsset());
+    }
 }
 
 // A device lost and back, or found after start-up, may play another format:
@@ -563,18 +604,18 @@ TEST(Loading, ADeviceThatComesUpAgainGetsItsSoundsAfreshAndTheMusicAgain) {
                   window.folder.path + "media/" + gameOverTuneFile);
     clearSlots();
     StandIns standIns;
-    deviceState = SoundDeviceState::ready;
+    answerAs(SoundDeviceState::ready);
     loadAllAssets();
     loadMusic(menuMusic, mediaDir, gameOverTuneFile);
     playMusic(menuMusic);
     const std::string before = window.log();
 
-    deviceState = SoundDeviceState::failed;
-    followSoundDevice();
+    answerAs(SoundDeviceState::failed);
+    followSoundDevice(catalogueSounds, mediaDir);
     Mix_HaltMusic(); // as the lost device fell silent
-    deviceState = SoundDeviceState::ready;
-    followSoundDevice();
-    followSoundDevice();
+    answerAs(SoundDeviceState::ready);
+    followSoundDevice(catalogueSounds, mediaDir);
+    followSoundDevice(catalogueSounds, mediaDir);
     std::string reloaded = std::string("Mix_LoadMUS ") + gameOverTuneFile + " OK\n";
     for (const MusicSlot& slot : musicSlots)
         if (slot.track != &menuMusic)

@@ -502,16 +502,14 @@ std::string outcomeOf(const MediaRow& row, const GameFolder& game) {
         SDL_FreeSurface(picture.image);
         return read ? readPicture : refusedPicture;
     }
-    if (!isTrack(name)) {
-        DecodedEffect decoded = decodeSound(mediaDir, row.name);
-        const std::string outcome = decoded.chunk != nullptr ? "OK" : decoded.error;
-        freeDecodedSound(decoded);
-        return outcome;
-    }
+    SoundEffect effect = {nullptr};
     MusicTrack track = {nullptr, ""};
-    loadMusic(track, mediaDir, row.name);
+    if (isTrack(name))
+        loadMusic(track, mediaDir, row.name);
+    else
+        loadSound(effect, mediaDir, row.name);
     const std::string log = game.log();
-    const std::string start = "Mix_LoadMUS " + name + " ";
+    const std::string start = (isTrack(name) ? "Mix_LoadMUS " : "Mix_LoadWAV ") + name + " ";
     return log.rfind(start, 0) == 0 ? log.substr(start.size(), log.size() - start.size() - 1)
                                     : "log: " + log;
 }

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "SDL.h"
 #include "SDL_mixer.h"
@@ -284,5 +291,59 @@ TEST(ClosedMixer, EveryOperationIsHarmless) {
         release(track);
         release(effect);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The address space this process has mapped now.
+rlim_t mappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A device lost when no thread can be had to open it again: the game plays
+// on silently, and the log says so once rather than nothing.
+TEST(SoundDevice, ALossWithNoThreadToOpenItAgainIsSaidOnce) {
+#if defined(KALMORA_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit in these limits";
+#endif
+    TestWindow window(false);
+    ASSERT_EQ(soundDevice.state, SoundDeviceState::ready);
+    const std::string before = window.log();
+    Mix_CloseAudio(); // as a device whose server went away: SDL says it stopped
+    // No room left for a thread's stack. The C library keeps the stacks of
+    // threads that ended, the helper's among them, for the next thread: a
+    // few threads that wait take them first.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::thread> holders;
+    for (int i = 0; i < 8; ++i)
+        holders.emplace_back([released] { released.wait(); });
+    rlimit space = {};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &space), 0);
+    const rlimit tight = {mappedBytes() + (1 << 20), space.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    SoundDeviceState states[3];
+    for (SoundDeviceState& state : states)
+        state = checkSoundDevice(0).state;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &space), 0);
+    release.set_value();
+    for (std::thread& holder : holders)
+        holder.join();
+    for (SoundDeviceState state : states)
+        EXPECT_EQ(state, SoundDeviceState::failed);
+    const std::string said = window.log().substr(before.size());
+    const std::string lost = "Sound device lost: playing silently until it is back\n"
+                             "Sound device not tried again: no thread for it: ";
+    EXPECT_EQ(said.compare(0, lost.size(), lost), 0) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 } // namespace
