@@ -115,8 +115,8 @@ bool loadNextAsset();
 // Loads every picture still to come. Every screen but the menu needs them:
 // the menu calls it before it acts on a click. The sounds come with them
 // when the sound device answers within a moment; otherwise they keep
-// waiting for it, unless the game is ending (`running` cleared or a stop
-// signal), when they are logged as not loaded.
+// waiting for it. A game that is ending (`running` cleared or a stop
+// signal) reads nothing more: what is left is logged as not loaded.
 void finishLoadingAssets();
 
 // Loads every slot from the media folder, then gives the sheets and dialogs

@@ -68,6 +68,15 @@ bool startUp(const char* programPath) {
     openLog();
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
+    // Without its media the game could show nothing but a black window.
+    const std::string mediaProblem = mediaFolderProblem(baseDir + mediaDir);
+    if (!mediaProblem.empty()) {
+        logAndTell(mediaProblem + ". The game plays from the folder that holds its media: start " +
+                   "it with kalmora or ~/.local/bin/kalmora once installed, or with bash " +
+                   "scripts/play.sh in its source folder (a link to the executable works, a " +
+                   "copy does not)");
+        return false;
+    }
     markWaiting("the X server to tell the screen's colour depth");
     const std::string refusals[] = {refusalOfAddressSpace(), refusalOfFileLimit(),
                                     refusalOfScreenDepth()};
@@ -157,7 +166,8 @@ int runKalmora(int argc, char** argv) {
     const bool started = startUp(executable.c_str());
     if (started)
         runMainLoop();
-    // The log lists every asset, however soon the player leaves.
+    // The log names every asset, however soon the player leaves: what the
+    // loading had not reached is named as not read.
     if (started && displayUsable())
         finishLoadingAssets();
     // A display lost in a rebuild ends the game as one never had does.

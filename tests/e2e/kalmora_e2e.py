@@ -6,10 +6,13 @@ fresh folder holding links to the executable and its media, moves and clicks
 with xdotool, reads the screen back with ImageMagick's import and the sound
 from SDL's disk audio driver, and checks the files the game leaves behind.
 
-    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close [--sdl-dir DIR] SCENARIO
+    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close [--sdl-dir DIR]
+                   [--slow-reads BUILD/.../libkalmora_slow_reads.so] SCENARIO
 
 --sdl-dir runs the game against the SDL 1.2 library in DIR (sdl12-compat,
 SDL 1.2's interface over SDL 2) instead of the one it was linked with.
+--slow-reads names the library that plays a slow disk under the media for
+the slow_disk rows.
 
 The screen is read by what the media says it should show: each board cell
 and each counter digit is matched against the tile and digit sheets laid
@@ -515,6 +518,7 @@ class Suite:
         self.media = Media(os.path.abspath(media))
         self.folder = folder
         self.sdl_dir = sdl_dir
+        self.slow_reads = None  # the slow-disk library, for the rows that use it
         self.games = []
         self.helpers = []
         self.x = XServer(folder, screen_size)
@@ -1201,9 +1205,42 @@ def uncover_managed(suite):
     expect(game.close() == 0, "the game exited with a failure status")
 
 
+# Folders the game is refused in, as a copy of its executable would be:
+# what stands for media/ in each, and the end of the line's first part.
+NO_MEDIA = [
+    ("copied", lambda media: None, "does not exist"),
+    ("media-is-a-file", lambda media: open(media, "w").close(), "is not a folder"),
+    ("media-links-nowhere", lambda media: os.symlink(media + "-removed", media),
+     "is a link to nothing"),
+]
+
+
 def missing_media(suite):
-    """No media folder: every load fails and is logged, the game runs on."""
-    game = suite.start("run", media=False)
+    """No media folder at all: the game ends with status 1 before opening a
+    window, saying on one line, on the terminal and in the log, where it
+    looked and how it is started. A media folder that lost its files runs
+    on, each load failing and logged, the frames cleared to black."""
+    for name, plant, problem in NO_MEDIA:
+        folder = os.path.join(suite.folder, name)
+        os.makedirs(folder)
+        plant(os.path.join(folder, "media"))
+        game = suite.start(name, media=False, wait=False)
+        expect(game.wait_exit() == 1, "%s: not refused with status 1" % name)
+        expect(not suite.x.xdotool("search", "--name", "^Kalmora$", check=False).split(),
+               "%s: a window was opened" % name)
+        with open(os.path.join(folder, "output.txt")) as output:
+            terminal = output.read().splitlines()
+        log = game.log()
+        expect(len(log) == 1 and terminal == ["kalmora: " + log[0]],
+               "%s: not one line on the terminal and in the log:\n%s\n--\n%s" %
+               (name, "\n".join(terminal), "\n".join(log)))
+        looked = "No media folder: %s %s. " % (os.path.join(folder, "media"), problem)
+        expect(log[0].startswith(looked) and "bash scripts/play.sh" in log[0],
+               "%s: the line does not say where and how: %r" % (name, log[0]))
+
+    folder = os.path.join(suite.folder, "emptied")
+    os.makedirs(os.path.join(folder, "media"))
+    game = suite.start("emptied", media=False)
     # Nothing loaded, nothing drawn: the frames are cleared to black.
     suite.see("a cleared frame", lambda s: not s.pixels.any())
     game.click_menu(NEW_GAME)  # nothing to hit: the items have no size
@@ -2060,6 +2097,7 @@ def main():
     parser.add_argument("--send-close", required=True, help="the send_close helper")
     parser.add_argument("--media", help="the media folder (default: beside the game)")
     parser.add_argument("--sdl-dir", help="a folder holding another libSDL-1.2.so.0 to run with")
+    parser.add_argument("--slow-reads", help="the slow-disk library for LD_PRELOAD (slow_reads.cpp)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     media = args.media or os.path.join(os.path.dirname(os.path.abspath(args.game)), "media")
@@ -2075,6 +2113,7 @@ def main():
         if args.scenario == "resting_pointer":
             size = RESTING_SCREEN
         suite = Suite(args.game, args.send_close, media, folder, args.sdl_dir, size)
+        suite.slow_reads = args.slow_reads and os.path.abspath(args.slow_reads)
         SCENARIOS[args.scenario](suite)
     except Exception as error:  # a failure, or a harness fault: both fail the test
         if suite:
