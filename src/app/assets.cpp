@@ -117,7 +117,7 @@ const int menuPictureCount = countMenuPictures();
 
 enum PictureOutcome { notLoadedYet, loadedOk, loadFailed, leftUnread };
 
-// One loading of the catalogue, a picture a tick, then the sounds.
+// One loading of the catalogue, a picture a frame, then the sounds.
 struct Loading {
     bool active = false;
     int next = 0; // into pictureOrder

@@ -41,10 +41,18 @@ bool gameGoesOn() {
     return running && stopSignalled == 0 && displayUsable();
 }
 
-bool presentWatched() {
+// The loading moves one step a frame, after the frame is shown, rather
+// than a step a tick: a step may take as long as a read from a slow disk
+// (a network file system, a USB stick), during which ticks fall due, and
+// those run back to back before the next paint; loading on each of them
+// would hold the picture, the item lit under the pointer among it, for as
+// many steps as ticks.
+bool presentAndLoad() {
     markWaiting("the X server to take a frame");
     const bool shown = presentFrame();
     markWaiting(nullptr);
+    if (gameGoesOn())
+        loadNextAsset();
     return shown;
 }
 } // namespace
@@ -105,7 +113,7 @@ bool startUp(const char* programPath) {
     screen = menuScreen;
     overlay = noOverlay;
     // The menu goes up as soon as its own pictures are in; the mixer opens
-    // after it, and the rest of the assets load a step a tick.
+    // after it, and the rest of the assets load a step a frame.
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
     presentFrame();
@@ -135,14 +143,13 @@ void runTick() {
         runCreditsScreen(stepFadeIn());
     if (screen == optionsScreen)
         runOptionsScreen(stepFadeIn());
-    loadNextAsset();
     followSoundDevice();
     if (checkFocusRegained() == 1 || checkScreenChanged())
         rebuildDisplay(1);
 }
 
 void runMainLoop() {
-    runAtFixedRate(runTick, presentWatched, gameGoesOn);
+    runAtFixedRate(runTick, presentAndLoad, gameGoesOn);
 }
 
 bool shutDown() {

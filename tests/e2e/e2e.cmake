@@ -32,6 +32,7 @@ find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
 
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover uncover_managed missing_media
+  slow_disk slow_disk_exit slow_disk_stopped
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall fullscreen_two_monitors fullscreen_monitor_removed
   fullscreen_resolution_changed

@@ -355,7 +355,7 @@ class Game:
         with open(os.path.join(self.folder, "log.txt")) as log:
             return log.read().splitlines()
 
-    def wait_loaded(self):
+    def wait_loaded(self, timeout=DEADLINE):
         """Waits until every asset is in. The menu goes up before the rest
         is loaded, and a stop signal or a lost window then ends the game
         without loading it."""
@@ -363,7 +363,7 @@ class Game:
             with open(os.path.join(self.folder, "log.txt")) as log:
                 return log.read().splitlines()[:len(START_LINES + ASSET_LINES)] == \
                     START_LINES + ASSET_LINES
-        wait_for("every asset loaded", logged)
+        wait_for("every asset loaded", logged, timeout)
 
     def kill(self):
         if self.process.poll() is None:
@@ -1258,6 +1258,103 @@ def missing_media(suite):
                "not a failure line for %s: %r" % (name, line))
 
 
+# A slow disk under the media (a network file system, a slow USB stick):
+# every read of a media file waits this long. The pictures after the
+# menu's then take seconds to load, long after the menu is seen.
+SLOW_READ_MS = 150
+
+
+def slow_game(suite, name):
+    """A run whose every read of a media file is late by SLOW_READ_MS;
+    returns the game and the file the slow-disk library lists the reads
+    in."""
+    expect(suite.slow_reads, "the slow_disk rows need --slow-reads")
+    folder = os.path.join(suite.folder, name)
+    reads = os.path.join(suite.folder, name + "-reads.txt")
+    env = {"LD_PRELOAD": suite.slow_reads, "KALMORA_SLOW_FOLDER": os.path.join(folder, "media", ""),
+           "KALMORA_SLOW_MS": str(SLOW_READ_MS), "KALMORA_SLOW_LOG": reads}
+    if built_with_address_sanitizer(suite.game):
+        # The library comes before the sanitizer's runtime, which asks to
+        # be first.
+        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+    return suite.start(name, extra_env=env), reads
+
+
+def delayed_reads(reads):
+    """The media files the slow disk was read from, one entry a read."""
+    with open(reads) as listed:
+        lines = listed.read().splitlines()
+    expect(not any(line.startswith("mapped ") for line in lines), "a media file was mapped")
+    return [os.path.basename(line.split(" ", 1)[1]) for line in lines]
+
+
+def menu_item_lit(screen, item):
+    """The item shows its band of the lit strip."""
+    band = screen.media.rgb("menu2.jpg")[item * MENU_ITEM_H:(item + 1) * MENU_ITEM_H, :L.MENU_W]
+    shown = screen.region(MENU_X, MENU_Y + item * MENU_ITEM_H, L.MENU_W, MENU_ITEM_H)
+    return difference(shown, band) < 8.0
+
+
+def slow_disk(suite):
+    """On a slow disk the menu goes up once its own pictures are read, an
+    item lights under the pointer while the rest still loads, and every
+    picture is read with a single read."""
+    started = time.monotonic()
+    game, reads = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    menu_up = time.monotonic()
+    game.move(MENU_X + L.MENU_W // 2, MENU_Y + MENU_ITEM_H * OPTIONS + MENU_ITEM_H // 2)
+    suite.see("the lit item", lambda s: menu_item_lit(s, OPTIONS))
+    lit = time.monotonic()
+    with open(os.path.join(game.folder, "log.txt")) as log:
+        logged = log.read().splitlines()
+    expect(logged[:len(START_LINES + ASSET_LINES)] != START_LINES + ASSET_LINES,
+           "the item lit only once everything was loaded")
+    # For the record, not bounds: read from screenshots, which are slow.
+    print("menu %.1f s after the start, the item lit %.1f s after the pointer moved" %
+          (menu_up - started, lit - menu_up))
+    game.wait_loaded(timeout=120)
+    expect(game.close() == 0, "the game exited with a failure status")
+    expect(game.log() == START_LINES + ASSET_LINES, "unexpected log:\n%s" % "\n".join(game.log()))
+    read = delayed_reads(reads)
+    for name in PICTURES:
+        expect(read.count(name) == 1, "%s was read %d times" % (name, read.count(name)))
+
+
+def slow_disk_exit(suite):
+    """Exit on a slow disk ends the game within the bound of a stop,
+    whatever is left to load; the log names what was not read."""
+    game, reads = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    game.click_menu(len(L.MENU_ITEMS) - 1)
+    clicked = time.monotonic()
+    try:
+        status = game.process.wait(STOP_BOUND)
+    except subprocess.TimeoutExpired:
+        raise Failure("Exit did not end the game within %.1f s" % STOP_BOUND)
+    ended = time.monotonic() - clicked
+    game.output.close()
+    expect(status == 0, "the game exited with status %d" % status)
+    log = game.log()
+    unread = [name for name in PICTURES if "Texture %s not read: the game was ending" % name in log]
+    expect(unread and len(log) == len(START_LINES + ASSET_LINES),
+           "the log does not name every asset, some unread:\n%s" % "\n".join(log))
+    expect(not set(unread) & set(delayed_reads(reads)), "a picture logged unread was read")
+    print("ended %.2f s after the click, %d pictures left unread" % (ended, len(unread)))
+
+
+def slow_disk_stopped(suite):
+    """A stop signal on a slow disk ends the game by itself, not by the
+    forced stop, within the bound, whatever is left to load."""
+    game, _ = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    expect(stopped_within_bound(game, signal.SIGTERM) == 0, "the game exited with a failure status")
+    log = game.log()
+    expect(not any(line.startswith("Stop forced") for line in log) and
+           len(log) < len(START_LINES + ASSET_LINES),
+           "not ended by itself while loading:\n%s" % "\n".join(log))
+
+
 def no_audio(suite):
     """Without an audio device the mixer stays shut and the game plays on
     in silence."""
@@ -2079,7 +2176,9 @@ def two_copies(suite):
 
 
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      uncover, uncover_managed, missing_media, no_audio, junk_settings, motion_burst,
+                                      uncover, uncover_managed, missing_media, slow_disk,
+                                      slow_disk_exit, slow_disk_stopped, no_audio, junk_settings,
+                                      motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
