@@ -84,6 +84,14 @@ EFFECTS = manifest.files("effect", "start")
 ASSET_LINES = (["Texture %s loading ok" % name for name in PICTURES] +
                ["Mix_LoadMUS %s OK" % name for name in MUSIC] +
                ["Mix_LoadWAV %s OK" % name for name in EFFECTS])
+
+
+def asset_named(line):
+    """The loader and file a log line names ("Texture back1.jpg")."""
+    return " ".join(line.split(" ")[:2])
+
+
+ASSETS_NAMED = {asset_named(line) for line in ASSET_LINES}
 START_LINES = ["Video initialize OK", "SDL video initialize OK", "SDL audio initialize OK",
                "Mix_open_audio 0"]
 # The move budget of the first levels, whose top value is 1.
@@ -365,6 +373,15 @@ class Game:
                     START_LINES + ASSET_LINES
         wait_for("every asset loaded", logged, timeout)
 
+    def wait_all_logged(self):
+        """Waits until the log has a line for every asset of the start,
+        loaded or not: a game that ends reads nothing more."""
+        def logged():
+            with open(os.path.join(self.folder, "log.txt")) as log:
+                named = {asset_named(line) for line in log.read().splitlines()}
+            return ASSETS_NAMED <= named
+        wait_for("a line for every asset", logged)
+
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -632,6 +649,7 @@ def start_up(suite):
         log.write("a line from an earlier run\n")
     again = suite.start("run")
     suite.see("the menu again", Screen.on_menu)
+    again.wait_loaded()
     expect(again.close() == 0, "the second run exited with a failure status")
     expect(again.log() == START_LINES + ASSET_LINES,
            "the second run's log is not its own:\n%s" % "\n".join(again.log()))
@@ -1734,6 +1752,8 @@ def starved(suite):
                 game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
                 game.click(*BACK_BUTTON)
                 suite.see("the menu after Back", Screen.on_menu)
+            else:
+                game.wait_all_logged()
             expect(game.close() == 0, "%s: the game exited with a failure status" % name)
             log = game.log()
             pictures = [line for line in log if line.startswith("Texture ")][:len(PICTURES)]
@@ -2032,6 +2052,7 @@ def hostile_files(suite):
     os.mkfifo(os.path.join(folder, "opt.dat"))
     game = suite.start("pipes", media=False)
     suite.see("the menu", Screen.on_menu)
+    game.wait_all_logged()
     expect(game.close() == 0, "the game exited with a failure status")
     log = game.log()
     for line in ("Texture credits.jpg ERROR", "Texture yes.png ERROR"):
