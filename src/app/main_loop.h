@@ -26,8 +26,8 @@ bool rebuildDisplay(int fullscreen);
 void runTick();
 // Ticks at the pace of app/tick_schedule.h (runAtFixedRate), presenting
 // after the ticks that were due and then taking one step of the loading,
-// until `running` is cleared, SIGTERM,
-// SIGINT or SIGHUP arrives, or the window is lost for good.
+// until `running` is cleared, SIGTERM, SIGINT or SIGHUP arrives, or the
+// window is lost for good.
 void runMainLoop();
 // False when the sound device did not close in time: the process must then
 // end without SDL's own clean-up (_exit).

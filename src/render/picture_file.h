@@ -17,8 +17,8 @@ const int64_t largestPictureFileBytes = 5 * largestPicturePixels;
 // A picture read from folder + file as an RGBA image, ready for OpenGL;
 // image is null when the file could not be read, is no regular file, is
 // larger than largestPictureFileBytes or holds anything but a PNG or JPEG
-// picture, or a picture whose texture would be larger than the limits of render/texture_size.h or
-// than `pixelsAllowed`.
+// picture, or a picture whose texture would be larger than the limits of
+// render/texture_size.h or than `pixelsAllowed`.
 struct PreparedPicture {
     SDL_Surface* image;
     int width; // of the picture itself
