@@ -115,9 +115,9 @@ int countMenuPictures() {
 const std::array<int, pictureSlotCount> pictureOrder = makePictureOrder();
 const int menuPictureCount = countMenuPictures();
 
-enum PictureOutcome { notLoadedYet, loadedOk, loadFailed };
+enum PictureOutcome { notLoadedYet, loadedOk, loadFailed, leftUnread };
 
-// One loading of the catalogue, a picture a tick, then the sounds.
+// One loading of the catalogue, a picture a frame, then the sounds.
 struct Loading {
     bool active = false;
     int next = 0; // into pictureOrder
@@ -136,8 +136,11 @@ void logLoadedPictures(bool deviceSaid) {
     if (!deviceSaid)
         return;
     while (loading.logged < pictureSlotCount && loading.outcome[loading.logged] != notLoadedYet) {
-        logPictureLoad(pictureSlots[loading.logged].file,
-                       loading.outcome[loading.logged] == loadedOk);
+        const char* const file = pictureSlots[loading.logged].file;
+        if (loading.outcome[loading.logged] == leftUnread)
+            logStream << "Texture " << file << " not read: the game was ending\n";
+        else
+            logPictureLoad(file, loading.outcome[loading.logged] == loadedOk);
         ++loading.logged;
     }
 }
@@ -163,6 +166,17 @@ void loadNextPicture() {
     if (pictureSlots[slot].shape != nullptr)
         pictureSlots[slot].shape(sprite);
     logLoadedPictures(soundDeviceLogged(askSoundDevice(0)));
+}
+
+// A game that is ending reads nothing more, however slow the disk: what is
+// left is logged as not read, so that the log still names every picture;
+// after a stop signal nothing more is logged at all.
+void skipPictures() {
+    while (loading.next < pictureSlotCount) {
+        const int slot = pictureOrder[loading.next++];
+        if (stopSignalled == 0)
+            loading.outcome[slot] = leftUnread;
+    }
 }
 
 void endLoading() {
@@ -191,13 +205,12 @@ void loadSounds() {
         loading.afterLoading();
 }
 
-// For a game that is ending without a device that answered: the mixer is
-// not touched, and the sounds are logged as not loaded.
-void skipSounds() {
+// For a game that is ending: the mixer is not touched, and the sounds are
+// logged as not loaded, for `reason`.
+void skipSounds(const char* reason) {
     endLoading();
     if (stopSignalled != 0)
         return;
-    const char* const reason = " The sound device did not answer";
     for (const MusicSlot& slot : musicSlots)
         logStream << "Mix_LoadMUS " << slot.file << reason << "\n";
     for (const EffectSlot& slot : effectSlots)
@@ -244,15 +257,18 @@ void finishLoadingAssets() {
     const bool ending = !running || stopSignalled != 0;
     if (!ending && !soundDeviceLogged(askSoundDevice(0)))
         askSoundDevice(soundDeviceWaitMs);
+    if (ending)
+        skipPictures();
     while (loading.next < pictureSlotCount)
         loadNextPicture();
     // The device may answer while the pictures load: it is asked again.
     const SoundDevice device = askSoundDevice(0);
     logLoadedPictures(ending || soundDeviceLogged(device));
-    if (device.state != SoundDeviceState::opening)
+    if (ending)
+        skipSounds(device.state == SoundDeviceState::opening ? " The sound device did not answer"
+                                                             : " Not read: the game was ending");
+    else if (device.state != SoundDeviceState::opening)
         loadSounds();
-    else if (ending)
-        skipSounds();
 }
 
 void loadAllAssets() {

@@ -99,16 +99,16 @@ const SoundSlots catalogueSounds = {musicSlots, musicSlotCount, effectSlots, eff
 // loading that starts while the sounds of the one before still wait for
 // the sound device runs that one's instead, when it has none of its own.
 void startLoadingAssets(void (*afterLoading)());
-// Once a tick: loads one more asset, the next picture or, last, the music
+// Once a frame: loads one more asset, the next picture or, last, the music
 // and effects together; false when nothing is left to load. The sounds
 // wait for the sound device: the game plays silently until it answers,
-// and they load on the tick it does.
+// and they load on the frame it does.
 bool loadNextAsset();
 // Loads every picture still to come. Every screen but the menu needs them:
 // the menu calls it before it acts on a click. The sounds come with them
 // when the sound device answers within a moment; otherwise they keep
-// waiting for it, unless the game is ending (`running` cleared or a stop
-// signal), when they are logged as not loaded.
+// waiting for it. A game that is ending (`running` cleared or a stop
+// signal) reads nothing more: what is left is logged as not loaded.
 void finishLoadingAssets();
 
 // Loads every slot from the media folder, then gives the sheets and dialogs

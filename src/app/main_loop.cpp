@@ -41,10 +41,18 @@ bool gameGoesOn() {
     return running && stopSignalled == 0 && displayUsable();
 }
 
-bool presentWatched() {
+// The loading moves one step a frame, after the frame is shown, rather
+// than a step a tick: a step may take as long as a read from a slow disk
+// (a network file system, a USB stick), during which ticks fall due, and
+// those run back to back before the next paint; loading on each of them
+// would hold the picture, the item lit under the pointer among it, for as
+// many steps as ticks.
+bool presentAndLoad() {
     markWaiting("the X server to take a frame");
     const bool shown = presentFrame();
     markWaiting(nullptr);
+    if (gameGoesOn())
+        loadNextAsset();
     return shown;
 }
 } // namespace
@@ -68,6 +76,15 @@ bool startUp(const char* programPath) {
     openLog();
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
+    // Without its media the game could show nothing but a black window.
+    const std::string mediaProblem = mediaFolderProblem(baseDir + mediaDir);
+    if (!mediaProblem.empty()) {
+        logAndTell(mediaProblem + ". The game plays from the folder that holds its media: start " +
+                   "it with kalmora or ~/.local/bin/kalmora once installed, or with bash " +
+                   "scripts/play.sh in its source folder (a link to the executable works, a " +
+                   "copy does not)");
+        return false;
+    }
     markWaiting("the X server to tell the screen's colour depth");
     const std::string refusals[] = {refusalOfAddressSpace(), refusalOfFileLimit(),
                                     refusalOfScreenDepth()};
@@ -96,7 +113,7 @@ bool startUp(const char* programPath) {
     screen = menuScreen;
     overlay = noOverlay;
     // The menu goes up as soon as its own pictures are in; the mixer opens
-    // after it, and the rest of the assets load a step a tick.
+    // after it, and the rest of the assets load a step a frame.
     startLoadingAssets(startMenuTune);
     drawMenuBackdrop();
     presentFrame();
@@ -126,14 +143,13 @@ void runTick() {
         runCreditsScreen(stepFadeIn());
     if (screen == optionsScreen)
         runOptionsScreen(stepFadeIn());
-    loadNextAsset();
     followSoundDevice(catalogueSounds, mediaDir);
     if (checkFocusRegained() == 1 || checkScreenChanged())
         rebuildDisplay(1);
 }
 
 void runMainLoop() {
-    runAtFixedRate(runTick, presentWatched, gameGoesOn);
+    runAtFixedRate(runTick, presentAndLoad, gameGoesOn);
 }
 
 bool shutDown() {
@@ -157,7 +173,8 @@ int runKalmora(int argc, char** argv) {
     const bool started = startUp(executable.c_str());
     if (started)
         runMainLoop();
-    // The log lists every asset, however soon the player leaves.
+    // The log names every asset, however soon the player leaves: what the
+    // loading had not reached is named as not read.
     if (started && displayUsable())
         finishLoadingAssets();
     // A display lost in a rebuild ends the game as one never had does.

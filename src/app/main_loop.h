@@ -21,11 +21,13 @@ bool rebuildDisplay(int fullscreen);
 
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
-// then one step of the loading and the focus watcher. It presents nothing.
+// then the sound device and the focus and screen watchers. It presents
+// nothing.
 void runTick();
 // Ticks at the pace of app/tick_schedule.h (runAtFixedRate), presenting
-// after the ticks that were due, until `running` is cleared, SIGTERM,
-// SIGINT or SIGHUP arrives, or the window is lost for good.
+// after the ticks that were due and then taking one step of the loading,
+// until `running` is cleared, SIGTERM, SIGINT or SIGHUP arrives, or the
+// window is lost for good.
 void runMainLoop();
 // False when the sound device did not close in time: the process must then
 // end without SDL's own clean-up (_exit).

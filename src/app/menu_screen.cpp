@@ -60,8 +60,9 @@ void runMenuScreen() {
     if (!pollClick())
         return;
     // Every other screen shows pictures beyond the menu's, and the click
-    // sounds.
-    finishLoadingAssets();
+    // sounds; leaving waits for nothing still on the disk.
+    if (hoveredItem != exitItem)
+        finishLoadingAssets();
     // Every press clicks, even between items.
     playSound(menuSound, 0, 0);
     switch (hoveredItem) {

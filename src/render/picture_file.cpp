@@ -1,7 +1,6 @@
 #include "render/picture_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
 #include "SDL.h"
@@ -34,15 +33,22 @@ void copyPackedRgb(const SDL_Surface& picture, SDL_Surface& image) {
     }
 }
 
-// The picture in path, decoded only when it is a regular file holding a PNG
-// or JPEG picture whose header declares a size within the limits, by the
-// decoder of that format alone: SDL_image's own choice by content would
-// reach decoders of formats the game never ships.
+// The picture in path, decoded only when it is a regular file of at most
+// largestPictureFileBytes holding a PNG or JPEG picture whose header
+// declares a size within the limits, by the decoder of that format alone:
+// SDL_image's own choice by content would reach decoders of formats the
+// game never ships. The file is read whole with one read, and the checks
+// and the decoder work on those bytes: on a slow disk (a network file
+// system, a USB stick) each read costs a wait of its own.
 SDL_Surface* readPicture(const std::string& path, int64_t pixelsAllowed) {
     const int fd = openRegularFile(path);
     if (fd < 0)
         return nullptr;
-    const PictureHeader header = readPictureHeader(fd);
+    const int64_t size = fileSize(fd);
+    const std::string bytes =
+        size <= largestPictureFileBytes ? readAt(fd, 0, static_cast<std::size_t>(size)) : "";
+    close(fd);
+    const PictureHeader header = readPictureHeader(bytes);
     const bool fits =
         header.format != PictureFormat::other && header.width > 0 && header.height > 0 &&
         header.scans <= mostJpegScans &&
@@ -50,12 +56,11 @@ SDL_Surface* readPicture(const std::string& path, int64_t pixelsAllowed) {
         paddedPixels(header.width, header.height) <= std::min(pixelsAllowed, largestPicturePixels);
     // The first picture read opens SDL_image; without it every picture
     // fails as an unreadable one does.
-    std::FILE* stream = fits && openImageLibrary() ? fdopen(fd, "rb") : nullptr;
-    if (stream == nullptr) {
-        close(fd);
+    SDL_RWops* source = fits && openImageLibrary()
+                            ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                            : nullptr;
+    if (source == nullptr)
         return nullptr;
-    }
-    SDL_RWops* source = SDL_RWFromFP(stream, 1);
     SDL_Surface* picture =
         header.format == PictureFormat::png ? images.LoadPNG_RW(source) : images.LoadJPG_RW(source);
     SDL_RWclose(source);

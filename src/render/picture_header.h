@@ -4,6 +4,8 @@
 // ever handed to a decoder.
 #pragma once
 
+#include <string>
+
 enum class PictureFormat { other, png, jpeg };
 
 struct PictureHeader {
@@ -20,6 +22,6 @@ const int mostJpegScans = 100;
 
 // The header of the PNG (signature, IHDR) or JPEG (start of image, the
 // segments up to the start of frame, and the start of every scan after it)
-// in the file open on fd. Reads with pread, so the file offset stays at 0.
-// A JPEG whose segments run on past 4096 markers is given format other.
-PictureHeader readPictureHeader(int fd);
+// in a whole file's bytes. A JPEG whose segments run on past 4096 markers
+// is given format other.
+PictureHeader readPictureHeader(const std::string& bytes);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,27 @@ std::string executableDir(std::string path) {
     baseDir = path;
     logDir = path;
     return path;
+}
+
+std::string mediaFolderProblem(const std::string& media) {
+    // Named as the player would look for it, the working folder for a bare
+    // game folder; without the final '/', which would follow a link.
+    std::string path = media;
+    if (!path.empty() && path.back() == '/')
+        path.pop_back();
+    if (path.find('/') == std::string::npos)
+        path = "./" + path;
+    struct stat folder = {};
+    if (stat(path.c_str(), &folder) != 0) {
+        const std::string why = errno == ENOENT ? "does not exist" : std::strerror(errno);
+        return "No media folder: " + path + " " +
+               (lstat(path.c_str(), &folder) == 0 ? "is a link to nothing" : why);
+    }
+    if (!S_ISDIR(folder.st_mode))
+        return "No media folder: " + path + " is not a folder";
+    if (access(path.c_str(), X_OK) != 0)
+        return "No media folder: " + path + " cannot be read (" + std::strerror(errno) + ")";
+    return "";
 }
 
 std::string filePath(const std::string& folder, const char* name) {

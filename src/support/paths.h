@@ -11,6 +11,12 @@ extern std::string settingsPath; // opt.dat, in baseDir or the player's config f
 extern std::string mediaDir;     // "media/", relative to baseDir
 extern std::string logDir;       // folder of log.txt, ending in '/': baseDir unless moved
 
+// Why the game cannot play from the folder `media` names ("media/" under
+// baseDir), or "" when it can: it is missing, even through a link that
+// leads nowhere, is no folder, or may not be searched. Any one file in it
+// may still be missing or damaged; that picture or sound is then skipped.
+std::string mediaFolderProblem(const std::string& media);
+
 // Cuts a path after its last '/', stores the result in baseDir and logDir
 // and returns it. A bare file name yields "", so files are then found in the
 // working folder.

@@ -253,8 +253,11 @@ TEST(LoadAllAssets, BadPicturesAmongGoodOnesKeepTheirPlaces) {
     }
 }
 
-TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
+// A media folder that lost its files (a half-removed install): each file
+// is skipped and logged, and the game runs on.
+TEST(StartUp, WithAnEmptyMediaFolderEveryLoadFailsAndStartUpGoesOn) {
     TempFolder folder;
+    fs::create_directory(folder.path + "media");
     const std::vector<std::string> log = lines(startUpIn(folder));
     const size_t slots = pictureSlotCount + musicSlotCount + effectSlotCount;
     ASSERT_EQ(log.size(), 4u + slots);
@@ -283,6 +286,45 @@ TEST(StartUp, WithoutAMediaFolderEveryLoadFailsAndStartUpGoesOn) {
         runTick();
     EXPECT_TRUE(running);
     closeEverything();
+}
+
+// Without a media folder at all (the executable copied elsewhere) the game
+// could show only a black window: it refuses before opening one, with one
+// line saying where it looked and how to start it, in the log and on the
+// terminal.
+TEST(StartUp, WithoutAMediaFolderTheGameRefusesBeforeAnyWindow) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& media);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no media", [](const std::string&) {}, "does not exist"},
+        {"a file named media", [](const std::string& media) { writeFile(media, ""); },
+         "is not a folder"},
+        {"a link to nothing",
+         [](const std::string& media) { fs::create_symlink(media + "-gone", media); },
+         "is a link to nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.plant(folder.path + "media");
+        resetProgramState();
+        logStream.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(startUp((folder.path + "kalmora").c_str()));
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        logStream.flush();
+        const std::string log = readFile(folder.file("log.txt"));
+        const std::string problem = "No media folder: " + folder.path + "media " + c.problem + ". ";
+        EXPECT_EQ(log.rfind(problem, 0), 0u) << log;
+        EXPECT_NE(log.find("bash scripts/play.sh"), std::string::npos) << log;
+        EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+        EXPECT_EQ(terminal, "kalmora: " + log);
+        logStream.clear();
+    }
 }
 
 // The catalogue and tools/media/manifest.txt name the same files: the slots
@@ -398,6 +440,7 @@ bool recordFirstFrame() {
 
 TEST(StartUp, TheSoundDeviceOpensOnlyAfterTheFirstFrame) {
     TempFolder folder;
+    fs::create_directory(folder.path + "media"); // with nothing in it
     resetProgramState();
     clearSlots();
     logStream.clear();
@@ -541,22 +584,35 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(loadNextAsset());
 }
 
-// A game that ends before the device answered logs the sounds as not
-// loaded, and never loads them.
-TEST(Loading, AGameEndingBeforeTheSoundDeviceAnsweredLogsTheSoundsNotLoaded) {
-    TestWindow window(false);
-    makeFixtureMedia(window.folder.path);
-    clearSlots();
-    StandIns standIns;
-    startLoadingAssets(countAfterLoading);
-    running = false;
-    finishLoadingAssets();
-    EXPECT_EQ(window.log(),
-              displayLines + pictureLines() + soundLines("The sound device did not answer"));
-    answerAs(SoundDeviceState::ready);
-    EXPECT_FALSE(loadNextAsset());
-    EXPECT_FALSE(anySoundLoaded());
-    EXPECT_EQ(afterLoadingRuns, 0);
+// A game that ends (Exit, a close request) reads nothing more, however
+// slow the disk: what the loading had not reached is logged as not read,
+// the sounds with why, and never loaded afterwards.
+TEST(Loading, AGameEndingReadsNothingMoreAndLogsWhatItLeftUnread) {
+    for (const SoundDeviceState state : {SoundDeviceState::opening, SoundDeviceState::ready}) {
+        const bool answered = state == SoundDeviceState::ready;
+        SCOPED_TRACE(answered ? "the sound device answered" : "the sound device is late");
+        TestWindow window(false);
+        makeFixtureMedia(window.folder.path);
+        clearSlots();
+        StandIns standIns;
+        answerAs(state);
+        startLoadingAssets(countAfterLoading);
+        const std::vector<std::string> menuPictures = picturesRead;
+        running = false;
+        finishLoadingAssets();
+        EXPECT_EQ(picturesRead, menuPictures);
+        std::string pictures;
+        for (const PictureSlot& slot : pictureSlots)
+            pictures += std::string("Texture ") + slot.file +
+                        (slot.onMenu ? " loading ok\n" : " not read: the game was ending\n");
+        EXPECT_EQ(window.log(), displayLines + pictures +
+                                    soundLines(answered ? "Not read: the game was ending"
+                                                        : "The sound device did not answer"));
+        answerAs(SoundDeviceState::ready);
+        EXPECT_FALSE(loadNextAsset());
+        EXPECT_FALSE(anySoundLoaded());
+        EXPECT_EQ(afterLoadingRuns, 0);
+    }
 }
 
 // The real device, opened afresh, answering at the read the test names:
@@ -568,8 +624,8 @@ SoundDevice deviceAnsweringAtRead(unsigned) {
     return checkSoundDevice(soundDeviceBoundMs);
 }
 
-// A game that ends while the pictures load, with a device that answers at
-// some point of the loading: the log holds the device's lines, then the
+// A screen that needs every asset, with a device that answers at some
+// point of the loading: the log holds the device's lines, then the
 // pictures', then the sounds loaded for the device, never a sound the
 // device is said not to have answered for.
 TEST(Loading, ADeviceAnsweringAtAnyPointOfTheLoadingGetsTheSounds) {
@@ -584,7 +640,6 @@ TEST(Loading, ADeviceAnsweringAtAnyPointOfTheLoadingGetsTheSounds) {
         answerAtRead = read;
         askSoundDevice = deviceAnsweringAtRead;
         startLoadingAssets(countAfterLoading);
-        running = false;
         finishLoadingAssets();
         EXPECT_EQ(window.log(), displayLines + "SDL audio initialize OK\nMix_open_audio 0\n" +
                                     pictureLines() + soundLines());

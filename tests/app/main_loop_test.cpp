@@ -49,6 +49,8 @@ TEST(RunKalmora, AWindowDestroyedByAnotherProgramIsRecordedAndEndsTheGameWithZer
     TempFolder game;
     if (!builtMediaDir().empty())
         std::filesystem::create_directory_symlink(builtMediaDir(), game.file("media"));
+    else
+        std::filesystem::create_directory(game.file("media"));
     writeFile(game.file("kalmora"), "");
     const pid_t child = fork();
     if (child == 0) {

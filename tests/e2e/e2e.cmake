@@ -5,6 +5,13 @@
 add_executable(kalmora_send_close ${CMAKE_CURRENT_LIST_DIR}/send_close.cpp)
 target_link_libraries(kalmora_send_close PRIVATE X11::X11)
 
+# A slow disk under the game's media, loaded into the game with LD_PRELOAD.
+# Built without the sanitizers: the game's own runtime comes first.
+add_library(kalmora_slow_reads MODULE ${CMAKE_CURRENT_LIST_DIR}/slow_reads.cpp)
+target_link_libraries(kalmora_slow_reads PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(kalmora_slow_reads PRIVATE -fno-sanitize=all)
+target_link_options(kalmora_slow_reads PRIVATE -fno-sanitize=all)
+
 if(NOT KALMORA_MEDIA)
   message(STATUS "End-to-end tests need the generated media (KALMORA_MEDIA); not registered")
   return()
@@ -25,6 +32,7 @@ find_path(KALMORA_SDL12_COMPAT_DIR libSDL-1.2.so.0
 
 set(e2e_scenarios
   start_up play_level lose quit_dialog options display uncover uncover_managed missing_media
+  slow_disk slow_disk_exit slow_disk_stopped
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall fullscreen_two_monitors fullscreen_monitor_removed
   fullscreen_resolution_changed
@@ -51,6 +59,7 @@ foreach(scenario IN LISTS e2e_scenarios)
     add_test(NAME ${test}
       COMMAND ${KALMORA_E2E_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/kalmora_e2e.py
               --game $<TARGET_FILE:kalmora> --send-close $<TARGET_FILE:kalmora_send_close>
+              --slow-reads $<TARGET_FILE:kalmora_slow_reads>
               ${library_option} ${scenario})
     if(KALMORA_SANITIZE)
       # Address and undefined-behaviour errors fail a scenario through the

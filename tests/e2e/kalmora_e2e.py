@@ -6,10 +6,13 @@ fresh folder holding links to the executable and its media, moves and clicks
 with xdotool, reads the screen back with ImageMagick's import and the sound
 from SDL's disk audio driver, and checks the files the game leaves behind.
 
-    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close [--sdl-dir DIR] SCENARIO
+    kalmora_e2e.py --game BUILD/kalmora --send-close BUILD/.../send_close [--sdl-dir DIR]
+                   [--slow-reads BUILD/.../libkalmora_slow_reads.so] SCENARIO
 
 --sdl-dir runs the game against the SDL 1.2 library in DIR (sdl12-compat,
 SDL 1.2's interface over SDL 2) instead of the one it was linked with.
+--slow-reads names the library that plays a slow disk under the media for
+the slow_disk rows.
 
 The screen is read by what the media says it should show: each board cell
 and each counter digit is matched against the tile and digit sheets laid
@@ -81,6 +84,14 @@ EFFECTS = manifest.files("effect", "start")
 ASSET_LINES = (["Texture %s loading ok" % name for name in PICTURES] +
                ["Mix_LoadMUS %s OK" % name for name in MUSIC] +
                ["Mix_LoadWAV %s OK" % name for name in EFFECTS])
+
+
+def asset_named(line):
+    """The loader and file a log line names ("Texture back1.jpg")."""
+    return " ".join(line.split(" ")[:2])
+
+
+ASSETS_NAMED = {asset_named(line) for line in ASSET_LINES}
 START_LINES = ["Video initialize OK", "SDL video initialize OK", "SDL audio initialize OK",
                "Mix_open_audio 0"]
 # The move budget of the first levels, whose top value is 1.
@@ -352,7 +363,7 @@ class Game:
         with open(os.path.join(self.folder, "log.txt")) as log:
             return log.read().splitlines()
 
-    def wait_loaded(self):
+    def wait_loaded(self, timeout=DEADLINE):
         """Waits until every asset is in. The menu goes up before the rest
         is loaded, and a stop signal or a lost window then ends the game
         without loading it."""
@@ -360,7 +371,16 @@ class Game:
             with open(os.path.join(self.folder, "log.txt")) as log:
                 return log.read().splitlines()[:len(START_LINES + ASSET_LINES)] == \
                     START_LINES + ASSET_LINES
-        wait_for("every asset loaded", logged)
+        wait_for("every asset loaded", logged, timeout)
+
+    def wait_all_logged(self):
+        """Waits until the log has a line for every asset of the start,
+        loaded or not: a game that ends reads nothing more."""
+        def logged():
+            with open(os.path.join(self.folder, "log.txt")) as log:
+                named = {asset_named(line) for line in log.read().splitlines()}
+            return ASSETS_NAMED <= named
+        wait_for("a line for every asset", logged)
 
     def kill(self):
         if self.process.poll() is None:
@@ -515,6 +535,7 @@ class Suite:
         self.media = Media(os.path.abspath(media))
         self.folder = folder
         self.sdl_dir = sdl_dir
+        self.slow_reads = None  # the slow-disk library, for the rows that use it
         self.games = []
         self.helpers = []
         self.x = XServer(folder, screen_size)
@@ -628,6 +649,7 @@ def start_up(suite):
         log.write("a line from an earlier run\n")
     again = suite.start("run")
     suite.see("the menu again", Screen.on_menu)
+    again.wait_loaded()
     expect(again.close() == 0, "the second run exited with a failure status")
     expect(again.log() == START_LINES + ASSET_LINES,
            "the second run's log is not its own:\n%s" % "\n".join(again.log()))
@@ -1201,9 +1223,42 @@ def uncover_managed(suite):
     expect(game.close() == 0, "the game exited with a failure status")
 
 
+# Folders the game is refused in, as a copy of its executable would be:
+# what stands for media/ in each, and the end of the line's first part.
+NO_MEDIA = [
+    ("copied", lambda media: None, "does not exist"),
+    ("media-is-a-file", lambda media: open(media, "w").close(), "is not a folder"),
+    ("media-links-nowhere", lambda media: os.symlink(media + "-removed", media),
+     "is a link to nothing"),
+]
+
+
 def missing_media(suite):
-    """No media folder: every load fails and is logged, the game runs on."""
-    game = suite.start("run", media=False)
+    """No media folder at all: the game ends with status 1 before opening a
+    window, saying on one line, on the terminal and in the log, where it
+    looked and how it is started. A media folder that lost its files runs
+    on, each load failing and logged, the frames cleared to black."""
+    for name, plant, problem in NO_MEDIA:
+        folder = os.path.join(suite.folder, name)
+        os.makedirs(folder)
+        plant(os.path.join(folder, "media"))
+        game = suite.start(name, media=False, wait=False)
+        expect(game.wait_exit() == 1, "%s: not refused with status 1" % name)
+        expect(not suite.x.xdotool("search", "--name", "^Kalmora$", check=False).split(),
+               "%s: a window was opened" % name)
+        with open(os.path.join(folder, "output.txt")) as output:
+            terminal = output.read().splitlines()
+        log = game.log()
+        expect(len(log) == 1 and terminal == ["kalmora: " + log[0]],
+               "%s: not one line on the terminal and in the log:\n%s\n--\n%s" %
+               (name, "\n".join(terminal), "\n".join(log)))
+        looked = "No media folder: %s %s. " % (os.path.join(folder, "media"), problem)
+        expect(log[0].startswith(looked) and "bash scripts/play.sh" in log[0],
+               "%s: the line does not say where and how: %r" % (name, log[0]))
+
+    folder = os.path.join(suite.folder, "emptied")
+    os.makedirs(os.path.join(folder, "media"))
+    game = suite.start("emptied", media=False)
     # Nothing loaded, nothing drawn: the frames are cleared to black.
     suite.see("a cleared frame", lambda s: not s.pixels.any())
     game.click_menu(NEW_GAME)  # nothing to hit: the items have no size
@@ -1219,6 +1274,103 @@ def missing_media(suite):
         kind = "Mix_LoadMUS" if name in MUSIC else "Mix_LoadWAV"
         expect(line.startswith("%s %s " % (kind, name)) and line != "%s %s OK" % (kind, name),
                "not a failure line for %s: %r" % (name, line))
+
+
+# A slow disk under the media (a network file system, a slow USB stick):
+# every read of a media file waits this long. The pictures after the
+# menu's then take seconds to load, long after the menu is seen.
+SLOW_READ_MS = 150
+
+
+def slow_game(suite, name):
+    """A run whose every read of a media file is late by SLOW_READ_MS;
+    returns the game and the file the slow-disk library lists the reads
+    in."""
+    expect(suite.slow_reads, "the slow_disk rows need --slow-reads")
+    folder = os.path.join(suite.folder, name)
+    reads = os.path.join(suite.folder, name + "-reads.txt")
+    env = {"LD_PRELOAD": suite.slow_reads, "KALMORA_SLOW_FOLDER": os.path.join(folder, "media", ""),
+           "KALMORA_SLOW_MS": str(SLOW_READ_MS), "KALMORA_SLOW_LOG": reads}
+    if built_with_address_sanitizer(suite.game):
+        # The library comes before the sanitizer's runtime, which asks to
+        # be first.
+        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+    return suite.start(name, extra_env=env), reads
+
+
+def delayed_reads(reads):
+    """The media files the slow disk was read from, one entry a read."""
+    with open(reads) as listed:
+        lines = listed.read().splitlines()
+    expect(not any(line.startswith("mapped ") for line in lines), "a media file was mapped")
+    return [os.path.basename(line.split(" ", 1)[1]) for line in lines]
+
+
+def menu_item_lit(screen, item):
+    """The item shows its band of the lit strip."""
+    band = screen.media.rgb("menu2.jpg")[item * MENU_ITEM_H:(item + 1) * MENU_ITEM_H, :L.MENU_W]
+    shown = screen.region(MENU_X, MENU_Y + item * MENU_ITEM_H, L.MENU_W, MENU_ITEM_H)
+    return difference(shown, band) < 8.0
+
+
+def slow_disk(suite):
+    """On a slow disk the menu goes up once its own pictures are read, an
+    item lights under the pointer while the rest still loads, and every
+    picture is read with a single read."""
+    started = time.monotonic()
+    game, reads = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    menu_up = time.monotonic()
+    game.move(MENU_X + L.MENU_W // 2, MENU_Y + MENU_ITEM_H * OPTIONS + MENU_ITEM_H // 2)
+    suite.see("the lit item", lambda s: menu_item_lit(s, OPTIONS))
+    lit = time.monotonic()
+    with open(os.path.join(game.folder, "log.txt")) as log:
+        logged = log.read().splitlines()
+    expect(logged[:len(START_LINES + ASSET_LINES)] != START_LINES + ASSET_LINES,
+           "the item lit only once everything was loaded")
+    # For the record, not bounds: read from screenshots, which are slow.
+    print("menu %.1f s after the start, the item lit %.1f s after the pointer moved" %
+          (menu_up - started, lit - menu_up))
+    game.wait_loaded(timeout=120)
+    expect(game.close() == 0, "the game exited with a failure status")
+    expect(game.log() == START_LINES + ASSET_LINES, "unexpected log:\n%s" % "\n".join(game.log()))
+    read = delayed_reads(reads)
+    for name in PICTURES:
+        expect(read.count(name) == 1, "%s was read %d times" % (name, read.count(name)))
+
+
+def slow_disk_exit(suite):
+    """Exit on a slow disk ends the game within the bound of a stop,
+    whatever is left to load; the log names what was not read."""
+    game, reads = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    game.click_menu(len(L.MENU_ITEMS) - 1)
+    clicked = time.monotonic()
+    try:
+        status = game.process.wait(STOP_BOUND)
+    except subprocess.TimeoutExpired:
+        raise Failure("Exit did not end the game within %.1f s" % STOP_BOUND)
+    ended = time.monotonic() - clicked
+    game.output.close()
+    expect(status == 0, "the game exited with status %d" % status)
+    log = game.log()
+    unread = [name for name in PICTURES if "Texture %s not read: the game was ending" % name in log]
+    expect(unread and len(log) == len(START_LINES + ASSET_LINES),
+           "the log does not name every asset, some unread:\n%s" % "\n".join(log))
+    expect(not set(unread) & set(delayed_reads(reads)), "a picture logged unread was read")
+    print("ended %.2f s after the click, %d pictures left unread" % (ended, len(unread)))
+
+
+def slow_disk_stopped(suite):
+    """A stop signal on a slow disk ends the game by itself, not by the
+    forced stop, within the bound, whatever is left to load."""
+    game, _ = slow_game(suite, "run")
+    suite.see("the menu", Screen.on_menu)
+    expect(stopped_within_bound(game, signal.SIGTERM) == 0, "the game exited with a failure status")
+    log = game.log()
+    expect(not any(line.startswith("Stop forced") for line in log) and
+           len(log) < len(START_LINES + ASSET_LINES),
+           "not ended by itself while loading:\n%s" % "\n".join(log))
 
 
 def no_audio(suite):
@@ -1600,6 +1752,8 @@ def starved(suite):
                 game.click(*arrow(RIGHT_ARROW_X, LIVES_ROW))
                 game.click(*BACK_BUTTON)
                 suite.see("the menu after Back", Screen.on_menu)
+            else:
+                game.wait_all_logged()
             expect(game.close() == 0, "%s: the game exited with a failure status" % name)
             log = game.log()
             pictures = [line for line in log if line.startswith("Texture ")][:len(PICTURES)]
@@ -1898,6 +2052,7 @@ def hostile_files(suite):
     os.mkfifo(os.path.join(folder, "opt.dat"))
     game = suite.start("pipes", media=False)
     suite.see("the menu", Screen.on_menu)
+    game.wait_all_logged()
     expect(game.close() == 0, "the game exited with a failure status")
     log = game.log()
     for line in ("Texture credits.jpg ERROR", "Texture yes.png ERROR"):
@@ -2042,7 +2197,9 @@ def two_copies(suite):
 
 
 SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, options, display,
-                                      uncover, uncover_managed, missing_media, no_audio, junk_settings, motion_burst,
+                                      uncover, uncover_managed, missing_media, slow_disk,
+                                      slow_disk_exit, slow_disk_stopped, no_audio, junk_settings,
+                                      motion_burst,
                                       no_display, hostile_files, stopped_by(signal.SIGTERM),
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
@@ -2060,6 +2217,7 @@ def main():
     parser.add_argument("--send-close", required=True, help="the send_close helper")
     parser.add_argument("--media", help="the media folder (default: beside the game)")
     parser.add_argument("--sdl-dir", help="a folder holding another libSDL-1.2.so.0 to run with")
+    parser.add_argument("--slow-reads", help="the slow-disk library for LD_PRELOAD (slow_reads.cpp)")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     media = args.media or os.path.join(os.path.dirname(os.path.abspath(args.game)), "media")
@@ -2075,6 +2233,7 @@ def main():
         if args.scenario == "resting_pointer":
             size = RESTING_SCREEN
         suite = Suite(args.game, args.send_close, media, folder, args.sdl_dir, size)
+        suite.slow_reads = args.slow_reads and os.path.abspath(args.slow_reads)
         SCENARIOS[args.scenario](suite)
     except Exception as error:  # a failure, or a harness fault: both fail the test
         if suite:

@@ -122,6 +122,13 @@ def play_installed(prefix, command, path, send_close, scratch):
         wid = wait_for("the Kalmora window", window)
         size = run(["xdotool", "getwindowgeometry", wid], x.env).stdout
         expect("800x600" in size, "window geometry: %s" % size)
+
+        # A game that ends reads nothing more: the close waits for the
+        # loading, so that the log holds every asset's line.
+        def loaded():
+            with open(os.path.join(prefix, "share/kalmora/log.txt")) as log:
+                return log.read().splitlines() == START_LINES + ASSET_LINES
+        wait_for("every asset loaded", loaded)
         run([send_close, "Kalmora"], x.env)
         status = game.wait(DEADLINE)
         expect(status == 0, "the installed game exited with %d" % status)

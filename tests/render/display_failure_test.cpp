@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "SDL.h"
 #include "app/app_state.h"
@@ -26,6 +27,7 @@ TEST(DisplayFailure, WithoutAWindowTheGameSaysWhyAndDoesNotStart) {
     setenv("SDL_DISKAUDIOFILE", folder.file("audio.raw").c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "46", 1);
 
+    mkdir(folder.file("media").c_str(), 0755); // the game refuses a folder without one
     resetProgramState();
     logStream.clear();
     // startUp rather than runKalmora, which would find the test's own

@@ -9,6 +9,7 @@
 #include "render/picture_file.h"
 #include "render/texture_size.h"
 #include "support/paths.h"
+#include "temp_folder.h"
 
 #ifndef KALMORA_RENDER_FIXTURES
 #error "KALMORA_RENDER_FIXTURES must name tests/render/fixtures"
@@ -84,5 +85,22 @@ TEST_F(PictureFile, APictureBeyondTheBudgetIsNotRead) {
     EXPECT_EQ(beyond.image, nullptr);
     EXPECT_EQ(beyond.width, 0);
     EXPECT_EQ(beyond.height, 0);
+}
+
+// A file is read whole before it is checked, so its size is bounded before
+// that: the same picture with bytes after its end is read up to the bound,
+// and refused past it.
+TEST_F(PictureFile, AFileLargerThanAPictureMayBeIsNotRead) {
+    TempFolder folder;
+    const std::string picture = readFile(KALMORA_RENDER_FIXTURES "/size_65x64.png");
+    for (const int64_t size : {largestPictureFileBytes, largestPictureFileBytes + 1}) {
+        std::string padded = picture;
+        padded.resize(static_cast<std::size_t>(size), '\0');
+        writeFile(folder.file("padded.png"), padded);
+        baseDir = folder.path;
+        const PreparedPicture read = preparePicture("", "padded.png", largestPicturePixels);
+        EXPECT_EQ(read.image != nullptr, size <= largestPictureFileBytes) << size << " bytes";
+        SDL_FreeSurface(read.image);
+    }
 }
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "bytes_file.h"
 #include "render/picture_header.h"
 #include "render/texture_size.h"
 
@@ -115,9 +114,7 @@ TEST(ReadPictureHeader, ReadsFormatSizeAndScansFromTheBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BytesFile file(c.bytes);
-        ASSERT_GE(file.fd, 0);
-        const PictureHeader header = readPictureHeader(file.fd);
+        const PictureHeader header = readPictureHeader(c.bytes);
         EXPECT_EQ(header.format, c.expected.format);
         EXPECT_EQ(header.width, c.expected.width);
         EXPECT_EQ(header.height, c.expected.height);

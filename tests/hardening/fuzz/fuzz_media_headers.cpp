@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "render/picture_header.h"
 #include "sound/effect_length.h"
@@ -19,22 +17,12 @@ void require(bool holds, const char* what) {
         std::abort();
     }
 }
-
-// The picture reader takes a descriptor.
-PictureHeader pictureHeaderOf(const std::string& bytes) {
-    static const int fd = memfd_create("picture", MFD_CLOEXEC);
-    require(fd >= 0, "no memory file");
-    require(ftruncate(fd, 0) == 0 &&
-                pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-            "memory file not written");
-    return readPictureHeader(fd);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    const PictureHeader picture = pictureHeaderOf(bytes);
+    const PictureHeader picture = readPictureHeader(bytes);
     require(picture.scans >= 0 && picture.scans <= mostJpegScans + 1, "scan count out of range");
     require((picture.width < 0) == (picture.height < 0), "one side known, the other not");
     require(picture.width >= -1 && picture.height >= -1, "a side below -1");
