@@ -69,8 +69,8 @@ bool startUp(const char* programPath) {
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
     markWaiting("the X server to tell the screen's colour depth");
-    const std::string refusals[] = {refusalOfAddressSpace(), refusalOfFileLimit(),
-                                    refusalOfScreenDepth()};
+    const std::string refusals[] = {refusalOfAddressSpace(), refusalOfStackLimit(),
+                                    refusalOfFileLimit(), refusalOfScreenDepth()};
     markWaiting(nullptr);
     for (const std::string& reason : refusals) {
         if (reason.empty())
