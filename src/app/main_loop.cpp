@@ -68,10 +68,11 @@ bool startUp(const char* programPath) {
     openLog();
     if (!threads)
         logStream << "No threads can be made: everything runs on one\n";
-    markWaiting("the X server to tell the screen's colour depth");
-    const std::string refusals[] = {refusalOfAddressSpace(), refusalOfStackLimit(),
-                                    refusalOfFileLimit(), refusalOfScreenDepth()};
+    markWaiting("the X server to tell the screen's colour depth and size");
+    const ScreenAsked asked = askScreen();
     markWaiting(nullptr);
+    const std::string refusals[] = {refusalOfAddressSpace(asked.pixels), refusalOfStackLimit(),
+                                    refusalOfFileLimit(), refusalOfScreenDepth(asked.depth)};
     for (const std::string& reason : refusals) {
         if (reason.empty())
             continue;

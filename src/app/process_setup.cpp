@@ -95,19 +95,22 @@ std::string refusalOfFolder(const std::string& folder, std::size_t longestName) 
            " bytes, and the paths of its files would pass " + std::to_string(PATH_MAX);
 }
 
-std::string refusalOfAddressSpace() {
-    // Measured with one heap and stacks of threadStackBytes: a run in a
-    // window plays from 345 MB with the renderer's two threads and from
-    // 445 MB with eight, about 16 MB a renderer thread; the base carries a
-    // tenth more for a loaded machine and a larger screen.
-    const rlim_t needed = (rlim_t{352} + 16 * rlim_t{rendererThreads()}) << 20;
+std::string refusalOfAddressSpace(long long screenPixels) {
+    // Measured with one heap and stacks of threadStackBytes, in fullscreen,
+    // with the renderer's two threads: from 345 MB on an 800 x 600 screen,
+    // 365 MB at 1920 x 1080 and 470 MB at 3840 x 2160, about 16 bytes a
+    // pixel; with eight threads 100 MB more than with two. Each figure here
+    // carries about a tenth more, for a loaded machine.
+    const rlim_t needed = ((rlim_t{336} + 16 * rlim_t{rendererThreads()}) << 20) +
+                          20 * static_cast<rlim_t>(std::max(screenPixels, 0LL));
+    const rlim_t neededMb = (needed + (rlim_t{1} << 20) - 1) >> 20;
     struct rlimit space = {};
     if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY ||
-        space.rlim_cur >= needed)
+        space.rlim_cur >= neededMb << 20)
         return "";
     return "Not enough memory: the address space is limited to " +
            std::to_string(space.rlim_cur >> 20) + " MB, and the game needs " +
-           std::to_string(needed >> 20) + " MB";
+           std::to_string(neededMb) + " MB";
 }
 
 std::string refusalOfStackLimit() {

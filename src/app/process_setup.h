@@ -22,11 +22,12 @@ bool prepareProcess();
 std::string refusalOfFolder(const std::string& folder, std::size_t longestName);
 
 // Why the process's address space is too small to play in ("" when it is
-// not): below what the OpenGL driver, its threads and the pictures take,
-// the driver crashes or the pictures fail to load one by one. Read after
+// not): below what the OpenGL driver, its threads, the pictures and the
+// buffers of a fullscreen display over `screenPixels` take, the driver
+// crashes or the pictures fail to load one by one. Read after
 // prepareProcess, which bounds what each thread reserves and tells the
 // renderer when it may start none.
-std::string refusalOfAddressSpace();
+std::string refusalOfAddressSpace(long long screenPixels);
 
 // Why the main thread's stack is too small ("" when it is not): below it,
 // opening the window overflows it.

@@ -1533,8 +1533,9 @@ def address_space(mb, renderer_threads):
 
 # Starved or odd processes: how each is started, and the words it refuses
 # with on the terminal (None: it plays). Each limit the game states is held
-# on both sides: 19 open files, a stack of 256 KB, and an address space of
-# 384 MB with the renderer's two threads, 480 MB with eight.
+# on both sides: 19 open files, a stack of 256 KB, and on this 800x600
+# screen an address space of 378 MB with the renderer's two threads, 474 MB
+# with eight.
 STARVED = [
     ("closed-descriptors", dict(prefix=["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-']), None),
     ("no-threads", dict(prefix=no_threads_prefix()), None),
@@ -1544,10 +1545,10 @@ STARVED = [
     ("257-KB-stack", dict(prefix=["prlimit", "--stack=%d" % (257 << 10)]), None),
     ("255-KB-stack", dict(prefix=["prlimit", "--stack=%d" % (255 << 10)]),
      "The stack is too small"),
-    ("385-MB", address_space(385, 2), None),
-    ("383-MB", address_space(383, 2), "Not enough memory"),
-    ("481-MB-eight-renderer-threads", address_space(481, 8), None),
-    ("479-MB-eight-renderer-threads", address_space(479, 8), "Not enough memory"),
+    ("378-MB", address_space(378, 2), None),
+    ("377-MB", address_space(377, 2), "Not enough memory"),
+    ("474-MB-eight-renderer-threads", address_space(474, 8), None),
+    ("473-MB-eight-renderer-threads", address_space(473, 8), "Not enough memory"),
     ("256-MB", address_space(256, 2), "Not enough memory"),
     ("depth-30", dict(depth=30), "colour depth"),
 ]
