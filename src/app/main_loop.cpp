@@ -85,10 +85,11 @@ bool startUp(const char* programPath) {
                    "copy does not)");
         return false;
     }
-    markWaiting("the X server to tell the screen's colour depth");
-    const std::string refusals[] = {refusalOfAddressSpace(), refusalOfFileLimit(),
-                                    refusalOfScreenDepth()};
+    markWaiting("the X server to tell the screen's colour depth and size");
+    const ScreenAsked asked = askScreen();
     markWaiting(nullptr);
+    const std::string refusals[] = {refusalOfAddressSpace(asked.pixels), refusalOfStackLimit(),
+                                    refusalOfFileLimit(), refusalOfScreenDepth(asked.depth)};
     for (const std::string& reason : refusals) {
         if (reason.empty())
             continue;

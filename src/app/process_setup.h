@@ -10,7 +10,9 @@
 // warning to be written into. Raises the soft limit on open files to the
 // hard one. When no thread can be made, tells Mesa's software renderer,
 // which would wait for its own threads forever, to use none; the game's
-// own helpers then do their work in place. Returns whether threads can be
+// own helpers then do their work in place. Before any of that, bounds what
+// each thread reserves of the address space: one heap for all, and a stack
+// of a fixed size whatever the stack limit. Returns whether threads can be
 // made.
 bool prepareProcess();
 
@@ -20,9 +22,16 @@ bool prepareProcess();
 std::string refusalOfFolder(const std::string& folder, std::size_t longestName);
 
 // Why the process's address space is too small to play in ("" when it is
-// not): below what the OpenGL driver and the pictures take, the driver
-// crashes or the pictures fail to load one by one.
-std::string refusalOfAddressSpace();
+// not): below what the OpenGL driver, its threads, the pictures and the
+// buffers of a fullscreen display over `screenPixels` take, the driver
+// crashes or the pictures fail to load one by one. Read after
+// prepareProcess, which bounds what each thread reserves and tells the
+// renderer when it may start none.
+std::string refusalOfAddressSpace(long long screenPixels);
+
+// Why the main thread's stack is too small ("" when it is not): below it,
+// opening the window overflows it.
+std::string refusalOfStackLimit();
 
 // Why the process may not open enough files at once ("" when it may): below
 // what a run holds with a sound server, and one more file to read a picture

@@ -54,7 +54,10 @@ int chooseMonitor(const std::vector<Monitor>& monitors, const ScreenArea& window
 
 FullscreenPlace placeFullscreen(const std::vector<Monitor>& monitors, const ScreenArea& screen,
                                 const ScreenArea& window) {
-    if (monitors.size() < 2)
+    // One monitor that leaves part of the screen where nothing shows it (an
+    // output switched off, the screen kept at its size) is held as one of
+    // several would be: SDL's fullscreen would centre on the whole screen.
+    if (monitors.empty() || (monitors.size() == 1 && sameArea(monitors[0].area, screen)))
         return {false, screen};
     return {true, monitors[chooseMonitor(monitors, window)].area};
 }

@@ -25,12 +25,15 @@ struct Monitor {
 int chooseMonitor(const std::vector<Monitor>& monitors, const ScreenArea& window);
 
 struct FullscreenPlace {
-    bool oneOfSeveral; // false: one monitor, or none known; SDL's fullscreen then
-    ScreenArea area;   // the monitor chosen, or else the whole screen
+    // false: one monitor as large as the screen, or none known; SDL's
+    // fullscreen then.
+    bool oneOfSeveral;
+    ScreenArea area; // the monitor chosen, or else the whole screen
 };
 
 // Where fullscreen goes on `screen` (the root window's area) for a window
-// at `window`: the monitor chooseMonitor picks when there are several.
+// at `window`: the monitor chooseMonitor picks when there are several, or
+// when the only one leaves part of the screen uncovered.
 FullscreenPlace placeFullscreen(const std::vector<Monitor>& monitors, const ScreenArea& screen,
                                 const ScreenArea& window);
 

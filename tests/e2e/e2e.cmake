@@ -35,7 +35,7 @@ set(e2e_scenarios
   slow_disk slow_disk_exit slow_disk_stopped
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall fullscreen_two_monitors fullscreen_monitor_removed
-  fullscreen_resolution_changed
+  fullscreen_one_monitor_left fullscreen_resolution_changed
   stopped_during_start_up window_gone stopped_and_resumed two_copies resting_pointer
   stuck_sound frozen_sound sound_server_restarted sound_server_late starved)
 # Under openbox, a click on sdl12-compat's window was not seen to press the

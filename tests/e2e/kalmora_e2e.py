@@ -20,6 +20,7 @@ over the background picture, so the checks follow the media if it changes.
 On failure the scenario's folder (logs, screenshots) is kept and named.
 """
 import argparse
+import itertools
 import os
 import select
 import shutil
@@ -987,11 +988,17 @@ def fullscreen(suite, area, area_again=None, monitors=()):
 # (the screen's size, its monitors as in FULLSCREEN_SCREENS, the picture's
 # area; the xrandr settings of the change, the screen's size and the
 # picture's area after it). The right monitor goes as when a laptop leaves
-# its dock. The single screen is first given a mode, whose notices change
-# nothing that matters, and then switched to it.
+# its dock; where the left one is the output's own, none is left beside it
+# for the whole screen, as when an output is switched off and the screen
+# keeps its size. The single screen is first given a mode, whose notices
+# change nothing that matters, and then switched to it.
 SCREEN_CHANGES = {
     "fullscreen_monitor_removed": (
         (3200, 1080), FULLSCREEN_SCREENS["fullscreen_two_monitors"][3], (1920, 32, 1280, 960),
+        [["--delmonitor", "right"]], (3200, 1080), (240, 0, 1440, 1080)),
+    "fullscreen_one_monitor_left": (
+        (3200, 1080), [("*right", "1280/338x1024/270+1920+0"),
+                       ("left", "1920/508x1080/286+0+0", "screen")], (1920, 32, 1280, 960),
         [["--delmonitor", "right"]], (3200, 1080), (240, 0, 1440, 1080)),
     "fullscreen_resolution_changed": (
         (1920, 1080), (), (240, 0, 1440, 1080),
@@ -1009,8 +1016,8 @@ def screen_changed(suite, monitors, area, change, size_after, area_after):
     drawn. The game itself never changes the screen's mode, and it rebuilds
     its display once."""
     x = suite.x
-    for name, geometry in monitors:
-        run(["xrandr", "--setmonitor", name, geometry, "none"], x.env)
+    for name, geometry, *output in monitors:
+        run(["xrandr", "--setmonitor", name, geometry, output[0] if output else "none"], x.env)
     game = suite.start("run", settings="0\n3\n1\n")
     see_fullscreen(suite, "the menu in fullscreen", area, x.mode())
     for settings in change:
@@ -1642,11 +1649,21 @@ def frozen_sound(suite):
         server.wait()
 
 
+# Users handed out by as_nobody: each call its own.
+USERS_GIVEN = itertools.count()
+
+
 def as_nobody():
     """Root may write anywhere and is held to no process limit, so root runs
-    the game as a user that has no process and owns no file."""
-    return ["setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"] \
-        if os.geteuid() == 0 else []
+    the game as a user that has no process and owns no file. Each call
+    gives a user of its own, apart from those of any other suite running
+    (this one's process number picks them), so that a process limit on one
+    row never counts the processes of another, as when the suites of both
+    libraries run side by side."""
+    if os.geteuid() != 0:
+        return []
+    user = 100000 + 64 * os.getpid() + next(USERS_GIVEN) % 64
+    return ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"]
 
 
 def no_threads_prefix():
@@ -1659,16 +1676,32 @@ def built_with_address_sanitizer(game):
         return b"__asan_init" in binary.read()
 
 
+def address_space(mb, renderer_threads):
+    """An address-space limit, and as many threads of the software renderer
+    (each counts in what the game needs)."""
+    return dict(prefix=["prlimit", "--as=%d" % (mb << 20)],
+                extra_env={"LP_NUM_THREADS": str(renderer_threads)})
+
+
 # Starved or odd processes: how each is started, and the words it refuses
-# with on the terminal (None: it plays).
+# with on the terminal (None: it plays). Each limit the game states is held
+# on both sides: 19 open files, a stack of 256 KB, and on this 800x600
+# screen an address space of 378 MB with the renderer's two threads, 474 MB
+# with eight.
 STARVED = [
     ("closed-descriptors", dict(prefix=["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-']), None),
     ("no-threads", dict(prefix=no_threads_prefix()), None),
     ("eight-descriptors", dict(prefix=["prlimit", "--nofile=8:1024"]), None),
     ("19-descriptors", dict(prefix=["prlimit", "--nofile=19:19"]), None),
     ("18-descriptors", dict(prefix=["prlimit", "--nofile=18:18"]), "Too few open files allowed"),
-    ("300-MB", dict(prefix=["prlimit", "--as=%d" % (300 << 20)]), "Not enough memory"),
-    ("256-MB", dict(prefix=["prlimit", "--as=%d" % (256 << 20)]), "Not enough memory"),
+    ("257-KB-stack", dict(prefix=["prlimit", "--stack=%d" % (257 << 10)]), None),
+    ("255-KB-stack", dict(prefix=["prlimit", "--stack=%d" % (255 << 10)]),
+     "The stack is too small"),
+    ("378-MB", address_space(378, 2), None),
+    ("377-MB", address_space(377, 2), "Not enough memory"),
+    ("474-MB-eight-renderer-threads", address_space(474, 8), None),
+    ("473-MB-eight-renderer-threads", address_space(473, 8), "Not enough memory"),
+    ("256-MB", address_space(256, 2), "Not enough memory"),
     ("depth-30", dict(depth=30), "colour depth"),
 ]
 
@@ -1719,8 +1752,13 @@ def starved(suite):
     once with status 1, saying why on the terminal and in its log; none
     hangs or dies by a signal."""
     for name, how, refusal in STARVED:
-        if name.endswith("-MB") and built_with_address_sanitizer(suite.game):
-            print("%s: not run, the address sanitizer needs more address space" % name)
+        limits_memory = any(arg.startswith(("--as=", "--stack="))
+                            for arg in how.get("prefix", ()))
+        if limits_memory and built_with_address_sanitizer(suite.game):
+            # Its shadow memory takes terabytes of address space, and its
+            # checks make every stack frame larger.
+            print("%s: not run, the address sanitizer needs more address space and stack" %
+                  name)
             continue
         x = None
         if "depth" in how:
@@ -1732,7 +1770,8 @@ def starved(suite):
         os.chmod(suite.folder, 0o755)
         os.chmod(folder, 0o777)
         try:
-            game = suite.start(name, wait=refusal is None, prefix=how.get("prefix", ()), x=x)
+            game = suite.start(name, wait=refusal is None, prefix=how.get("prefix", ()), x=x,
+                               extra_env=how.get("extra_env"))
             if refusal is not None:
                 status = game.wait_exit()
                 expect(status == 1, "%s: exit status %d" % (name, status))

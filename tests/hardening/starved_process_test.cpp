@@ -75,25 +75,50 @@ TEST(StarvedProcess, AnAddressSpaceTooSmallIsRefusedNamingMemory) {
 #if defined(KALMORA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit in these limits";
 #endif
+    // What the game needs counts the renderer's threads and the screen's
+    // pixels: 378 MB with two threads on an 800 x 600 screen, 474 MB with
+    // eight, 527 MB with two on a 3840 x 2160 screen.
     struct Row {
+        const char* threads;
+        long long pixels;
         rlim_t megabytes;
         bool refused;
     };
+    const long long small = 800 * 600;
+    const long long large = 3840 * 2160;
     for (const Row& row :
-         {Row{256, true}, Row{300, true}, Row{383, true}, Row{384, false}, Row{4096, false}}) {
+         {Row{"2", small, 256, true}, Row{"2", small, 377, true}, Row{"2", small, 378, false},
+          Row{"8", small, 473, true}, Row{"8", small, 474, false}, Row{"2", large, 526, true},
+          Row{"2", large, 527, false}, Row{"2", small, 4096, false}}) {
         EXPECT_TRUE(holdsInChild([&row] {
             const rlimit space = {row.megabytes << 20, RLIM_INFINITY};
-            if (setrlimit(RLIMIT_AS, &space) != 0)
+            if (setenv("LP_NUM_THREADS", row.threads, 1) != 0 || setrlimit(RLIMIT_AS, &space) != 0)
                 return false;
-            const std::string refusal = refusalOfAddressSpace();
+            const std::string refusal = refusalOfAddressSpace(row.pixels);
             if (!row.refused)
                 return refusal.empty();
             return refusal.rfind("Not enough memory", 0) == 0 &&
                    refusal.find(std::to_string(row.megabytes) + " MB") != std::string::npos;
         })) << row.megabytes
-            << " MB";
+            << " MB, " << row.threads << " threads, " << row.pixels << " pixels";
     }
-    EXPECT_EQ(refusalOfAddressSpace(), "") << "without a limit";
+    EXPECT_EQ(refusalOfAddressSpace(large), "") << "without a limit";
+}
+
+TEST(StarvedProcess, AStackTooSmallIsRefused) {
+    for (const rlim_t kilobytes : {rlim_t{255}, rlim_t{256}}) {
+        EXPECT_TRUE(holdsInChild([kilobytes] {
+            const rlimit stack = {kilobytes << 10, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_STACK, &stack) != 0)
+                return false;
+            const std::string refusal = refusalOfStackLimit();
+            if (kilobytes >= 256)
+                return refusal.empty();
+            return refusal.rfind("The stack is too small", 0) == 0 &&
+                   refusal.find("255 KB") != std::string::npos;
+        })) << kilobytes
+            << " KB";
+    }
 }
 
 // A hard limit raises the soft one first; below what a run holds, the game
