@@ -1075,7 +1075,7 @@ def scaled_window(suite, resources, env, work_area, size, switch):
     expect(game.close() == 0, "the game exited with a failure status")
     log = game.log()
     expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
-           log.count(ASSET_LINES[0]) == 1 + rebuilds,
+           log.count(ASSET_LINES[-1]) == 1 + rebuilds,
            "expected a start and %d rebuilds, the log reads:\n%s" % (rebuilds, "\n".join(log)))
 
 
