@@ -2,9 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SDL.h"
@@ -39,9 +41,9 @@ std::vector<unsigned char> readProperty(Display* display, Window window, Atom pr
     return bytes;
 }
 
-std::vector<long> readCardinals(Display* display, Window window, const char* name) {
+std::vector<long> readLongs(Display* display, Window window, const char* name, Atom type) {
     const std::vector<unsigned char> bytes =
-        readProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32);
+        readProperty(display, window, XInternAtom(display, name, False), type, 32);
     std::vector<long> values(bytes.size() / sizeof(long));
     if (!values.empty())
         std::memcpy(values.data(), bytes.data(), values.size() * sizeof(long));
@@ -73,8 +75,8 @@ int readXsettingsScale(Display* display) {
 // one (_NET_WORKAREA, four values a desktop); an empty area otherwise.
 ScreenArea readWorkArea(Display* display) {
     const Window root = DefaultRootWindow(display);
-    const std::vector<long> areas = readCardinals(display, root, "_NET_WORKAREA");
-    const std::vector<long> current = readCardinals(display, root, "_NET_CURRENT_DESKTOP");
+    const std::vector<long> areas = readLongs(display, root, "_NET_WORKAREA", XA_CARDINAL);
+    const std::vector<long> current = readLongs(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
     std::size_t desktop = current.empty() ? 0 : static_cast<unsigned long>(current[0]);
     if (desktop >= areas.size() / 4)
         desktop = 0;
@@ -87,6 +89,48 @@ ScreenArea readWorkArea(Display* display) {
             return {0, 0, 0, 0};
     return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
             static_cast<int>(area[3])};
+}
+
+// The frame the window manager will put around a new window: asked, as the
+// window manager's specification offers, for a window of the game's own
+// that is never shown, on a connection of its own so that nothing is taken
+// from SDL's events. No frame when the window manager does not offer the
+// estimate, or has not given it within a fifth of a second.
+FrameExtents askFrameExtents() {
+    FrameExtents frame = {0, 0, 0, 0};
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return frame;
+    const Window root = DefaultRootWindow(display);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const std::vector<long> offered = readLongs(display, root, "_NET_SUPPORTED", XA_ATOM);
+    if (std::find(offered.begin(), offered.end(), static_cast<long>(request)) != offered.end()) {
+        const Window probe =
+            XCreateSimpleWindow(display, root, 0, 0, screenWidth, screenHeight, 0, 0, 0);
+        XEvent message = {};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = probe;
+        message.xclient.message_type = request;
+        message.xclient.format = 32;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &message);
+        for (int tries = 0; tries < 40; ++tries) {
+            const std::vector<long> extents =
+                readLongs(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+            if (extents.size() == 4) {
+                // Sides of a frame are a few pixels; anything else is none.
+                const auto side = [](long value) {
+                    return value >= 0 && value <= 0xFFFF ? static_cast<int>(value) : -1;
+                };
+                frame = {side(extents[0]), side(extents[1]), side(extents[2]), side(extents[3])};
+                break;
+            }
+            usleep(5000);
+        }
+        XDestroyWindow(display, probe);
+    }
+    XCloseDisplay(display);
+    return frame;
 }
 
 WindowSize askDesktop(Display* display, Window window) {
@@ -103,9 +147,17 @@ WindowSize askDesktop(Display* display, Window window) {
     const double scale = desktopScale(sources);
     if (scale <= 1.0)
         return {screenWidth, screenHeight};
-    const ScreenArea room = roomForWindow(askMonitors(display), rootArea(display),
-                                          windowArea(display, window), readWorkArea(display));
-    return scaledWindowSize(scale, room);
+    const std::vector<Monitor> monitors = askMonitors(display);
+    const ScreenArea screen = rootArea(display);
+    const ScreenArea shown = windowArea(display, window);
+    const ScreenArea workArea = readWorkArea(display);
+    const WindowSize size =
+        scaledWindowSize(scale, roomForWindow(monitors, screen, shown, workArea, {0, 0, 0, 0}));
+    // Only a window cut down to fit need leave room for its frame.
+    if (size.width == scaledWindowSize(scale, {0, 0, 0, 0}).width)
+        return size;
+    return scaledWindowSize(scale,
+                            roomForWindow(monitors, screen, shown, workArea, askFrameExtents()));
 }
 } // namespace
 

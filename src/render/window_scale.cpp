@@ -135,11 +135,20 @@ WindowSize scaledWindowSize(double scale, const ScreenArea& room) {
 }
 
 ScreenArea roomForWindow(const std::vector<Monitor>& monitors, const ScreenArea& screen,
-                         const ScreenArea& window, const ScreenArea& workArea) {
+                         const ScreenArea& window, const ScreenArea& workArea,
+                         const FrameExtents& frame) {
     const int chosen = chooseMonitor(monitors, window);
     const ScreenArea monitor = chosen >= 0 ? monitors[chosen].area : screen;
-    const ScreenArea room = overlap(monitor, workArea);
-    return empty(room) ? monitor : room;
+    ScreenArea room = overlap(monitor, workArea);
+    if (empty(room))
+        room = monitor;
+    const long long across = 0LL + frame.left + frame.right;
+    const long long down = 0LL + frame.top + frame.bottom;
+    if (frame.left < 0 || frame.right < 0 || frame.top < 0 || frame.bottom < 0 ||
+        2 * across >= room.width || 2 * down >= room.height)
+        return room;
+    return {room.x + frame.left, room.y + frame.top, room.width - static_cast<int>(across),
+            room.height - static_cast<int>(down)};
 }
 
 int xsettingsWindowScale(const unsigned char* bytes, std::size_t size) {

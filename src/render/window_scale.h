@@ -46,12 +46,24 @@ struct WindowSize {
 // less than the game's own size. At a scale of 1 it is the game's own size.
 WindowSize scaledWindowSize(double scale, const ScreenArea& room);
 
-// Where the window may spread: the monitor holding `window` (chooseMonitor;
-// the whole `screen` without any monitors known), within the desktop's
-// work area (empty when the window manager publishes none). The whole
-// monitor when the work area leaves none of it.
+// The border and title bar a window manager puts around a window, in
+// pixels on each side.
+struct FrameExtents {
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
+// Where the window's inside may spread: the monitor holding `window`
+// (chooseMonitor; the whole `screen` without any monitors known), within
+// the desktop's work area (empty when the window manager publishes none),
+// less the window's frame. The whole monitor when the work area leaves
+// none of it; a frame that would take half the room or more, or a
+// negative one, is not believed.
 ScreenArea roomForWindow(const std::vector<Monitor>& monitors, const ScreenArea& screen,
-                         const ScreenArea& window, const ScreenArea& workArea);
+                         const ScreenArea& window, const ScreenArea& workArea,
+                         const FrameExtents& frame);
 
 // Gdk/WindowScalingFactor from an XSETTINGS manager's _XSETTINGS_SETTINGS
 // property; 0 when it is not there or the bytes are malformed.

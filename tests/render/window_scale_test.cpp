@@ -176,35 +176,70 @@ TEST(WindowScale, RoomIsTheMonitorHoldingTheWindowWithinTheWorkArea) {
     const ScreenArea screen = {0, 0, 5760, 2160};
     const ScreenArea noWindow = {0, 0, 0, 0};
     const ScreenArea noWorkArea = {0, 0, 0, 0};
+    const FrameExtents noFrame = {0, 0, 0, 0};
+    // Openbox's.
+    const FrameExtents titleBar = {1, 1, 32, 1};
     struct Case {
         const char* what;
         std::vector<Monitor> monitors;
         ScreenArea window;
         ScreenArea workArea;
+        FrameExtents frame;
         ScreenArea room;
     };
     const Case cases[] = {
-        {"no window yet: the primary", sideBySide, noWindow, noWorkArea, {1920, 0, 3840, 2160}},
-        {"the window's monitor", sideBySide, {100, 100, 800, 600}, noWorkArea, {0, 0, 1920, 1080}},
-        {"no monitors known: the screen", {}, noWindow, noWorkArea, screen},
+        {"no window yet: the primary",
+         sideBySide,
+         noWindow,
+         noWorkArea,
+         noFrame,
+         {1920, 0, 3840, 2160}},
+        {"the window's monitor",
+         sideBySide,
+         {100, 100, 800, 600},
+         noWorkArea,
+         noFrame,
+         {0, 0, 1920, 1080}},
+        {"no monitors known: the screen", {}, noWindow, noWorkArea, noFrame, screen},
         {"a panel along the top of the screen",
          {},
          noWindow,
          {0, 32, 5760, 2128},
+         noFrame,
          {0, 32, 5760, 2128}},
         {"a work area across both monitors",
          sideBySide,
          {100, 100, 800, 600},
          {0, 32, 5760, 2128},
+         noFrame,
          {0, 32, 1920, 1048}},
         {"a work area off the monitor is passed over",
          sideBySide,
          {100, 100, 800, 600},
          {4000, 0, 100, 100},
+         noFrame,
+         {0, 0, 1920, 1080}},
+        {"less a title bar",
+         sideBySide,
+         {100, 100, 800, 600},
+         noWorkArea,
+         titleBar,
+         {1, 32, 1918, 1047}},
+        {"a frame taking half the room is not believed",
+         sideBySide,
+         {100, 100, 800, 600},
+         noWorkArea,
+         {0, 0, 300, 240},
+         {0, 0, 1920, 1080}},
+        {"nor a negative one",
+         sideBySide,
+         {100, 100, 800, 600},
+         noWorkArea,
+         {-5, 0, 0, 0},
          {0, 0, 1920, 1080}},
     };
     for (const Case& c : cases) {
-        const ScreenArea room = roomForWindow(c.monitors, screen, c.window, c.workArea);
+        const ScreenArea room = roomForWindow(c.monitors, screen, c.window, c.workArea, c.frame);
         EXPECT_EQ(room.x, c.room.x) << c.what;
         EXPECT_EQ(room.y, c.room.y) << c.what;
         EXPECT_EQ(room.width, c.room.width) << c.what;
