@@ -159,6 +159,13 @@ WindowSize askDesktop(Display* display, Window window) {
     return scaledWindowSize(scale,
                             roomForWindow(monitors, screen, shown, workArea, askFrameExtents()));
 }
+// The settings manager's window may go between the question of who owns
+// the selection and the reading of its property, and the window manager
+// may take the probe: the X error that follows is no reason to end the
+// game, as Xlib's handler would.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
 } // namespace
 
 WindowSize askWindowSize() {
@@ -177,9 +184,14 @@ WindowSize askWindowSize() {
     Display* own = display == nullptr ? XOpenDisplay(nullptr) : nullptr;
     if (own != nullptr)
         display = own;
-    const WindowSize size =
-        display != nullptr ? askDesktop(display, window) : WindowSize{screenWidth, screenHeight};
+    if (display == nullptr)
+        return {screenWidth, screenHeight};
+    const XErrorHandler kept = XSetErrorHandler(ignoreError);
+    const WindowSize size = askDesktop(display, window);
+    // Every error of the questions arrives before the handler goes back.
+    XSync(display, False);
     if (own != nullptr)
         XCloseDisplay(own);
+    XSetErrorHandler(kept);
     return size;
 }
