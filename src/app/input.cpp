@@ -5,8 +5,9 @@
 #include "render/present.h"
 
 namespace {
-// In fullscreen SDL reports the pointer on the whole screen, while the game
-// lays out and hit-tests in its own 800x600 pixels.
+// SDL reports the pointer on the whole surface (the whole screen in
+// fullscreen, the scaled window on a scaled desktop), while the game lays
+// out and hit-tests in its own 800x600 pixels.
 template <typename MouseEvent> void placeInGame(MouseEvent& event) {
     const GamePoint point = pointerInGame(event.x, event.y);
     event.x = static_cast<Uint16>(point.x);

@@ -7,6 +7,7 @@
 
 #include "SDL.h"
 #include "SDL_syswm.h"
+#include "render/desktop_scale.h"
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
 #include "render/no_display.h"
@@ -28,6 +29,9 @@ int desktopHeight = 0;
 // Asked afresh before each fullscreen mode, while the window to be replaced
 // is still there to tell which monitor it is on.
 FullscreenPlace fullscreenPlace = {false, {0, 0, 0, 0}};
+// A window's size, asked likewise before each window: the game's own times
+// the desktop's scale.
+WindowSize windowSize = {screenWidth, screenHeight};
 
 int sdlAppState() {
     return SDL_GetAppState();
@@ -73,6 +77,11 @@ void findFullscreenPlaceFor(int fullscreen) {
         fullscreen != 0 ? findFullscreenPlace() : FullscreenPlace{false, {0, 0, 0, 0}};
 }
 
+// Fullscreen asks only when it cannot be had and a window stands in for it.
+void findWindowSizeFor(int fullscreen) {
+    windowSize = fullscreen == 0 ? askWindowSize() : WindowSize{screenWidth, screenHeight};
+}
+
 // Fullscreen on one monitor of several: a borderless window over it, placed
 // through the variable both SDL 1.2 libraries read as a new window is made.
 // A value the player set is given back afterwards.
@@ -94,11 +103,12 @@ SDL_Surface* setOneMonitorMode() {
     return surface;
 }
 
-// A window is the game's own size; fullscreen is the desktop's, when known,
-// or its monitor's on a desktop of several.
+// A window is the game's own size at the desktop's scale; fullscreen is the
+// desktop's, when known, or its monitor's on a desktop of several. Either
+// way the game's picture is scaled into the surface's letterbox.
 SDL_Surface* setVideoMode(int fullscreen) {
-    int width = screenWidth;
-    int height = screenHeight;
+    int width = windowSize.width;
+    int height = windowSize.height;
     if (fullscreen != 0 && desktopWidth > 0) {
         width = desktopWidth;
         height = desktopHeight;
@@ -119,6 +129,7 @@ SDL_Surface* setVideoModeOrWindow(int fullscreen) {
     SDL_Surface* surface = setVideoMode(fullscreen);
     if (surface == nullptr && fullscreen != 0) {
         focusWatchEnabled = 0;
+        windowSize = askWindowSize();
         surface = setVideoMode(0);
     }
     return surface;
@@ -220,6 +231,7 @@ bool initDisplay(const char* caption, int fullscreen) {
     // display that fails, and setting the mode reports why.
     askDesktopSize();
     findFullscreenPlaceFor(fullscreen);
+    findWindowSizeFor(fullscreen);
     if (setVideoModeOrWindow(fullscreen) != nullptr) {
         logStream << "Video initialize OK\n";
     } else {
@@ -252,6 +264,7 @@ bool resetVideoMode(const char* caption, int fullscreen) {
     // fullscreen. Setting the mode starts the subsystem again, as at
     // start-up.
     findFullscreenPlaceFor(fullscreen);
+    findWindowSizeFor(fullscreen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The screen's resolution may have changed since it was last asked.
     askDesktopSize();

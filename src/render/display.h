@@ -3,8 +3,9 @@
 
 #include "render/letterbox.h"
 
-// The video surface SDL gave: the window, or in fullscreen the whole screen
-// at the desktop's own resolution. The game's picture fills the largest
+// The video surface SDL gave: the window, at the desktop's scale
+// (render/window_scale.h), or in fullscreen the whole screen at the
+// desktop's own resolution. The game's picture fills the largest
 // centred part of it that keeps the picture's shape (gameArea).
 extern int surfaceWidth;
 extern int surfaceHeight;
@@ -24,7 +25,7 @@ bool resetVideoMode(const char* caption, int fullscreen);
 // Where the game's screenWidth by screenHeight picture lies on the surface.
 Letterbox gameArea();
 // A pointer position on the surface, in the game's own pixels; unchanged in
-// a window.
+// a window of the game's own size.
 GamePoint pointerInGame(int x, int y);
 // Where the pointer rests, in the game's own pixels; false when it is not
 // over the window. SDL knows the place as soon as the window is mapped,

@@ -19,7 +19,7 @@ endif()
 
 # The driver needs Pillow and numpy, which the system's interpreter has.
 find_program(KALMORA_E2E_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-foreach(tool Xvfb xdotool xprop xwininfo xlogo import xrandr openbox)
+foreach(tool Xvfb xdotool xprop xwininfo xlogo import xrandr xrdb openbox)
   find_program(KALMORA_E2E_${tool} ${tool} REQUIRED)
 endforeach()
 
@@ -36,6 +36,7 @@ set(e2e_scenarios
   no_audio junk_settings motion_burst no_display hostile_files signal_term signal_int signal_hup
   fullscreen_wide fullscreen_tall fullscreen_two_monitors fullscreen_monitor_removed
   fullscreen_one_monitor_left fullscreen_resolution_changed
+  window_scale_2x window_scale_1_5x window_scale_fits window_scale_none
   stopped_during_start_up window_gone stopped_and_resumed two_copies resting_pointer
   stuck_sound frozen_sound sound_server_restarted sound_server_late starved)
 # Under openbox, a click on sdl12-compat's window was not seen to press the
@@ -73,6 +74,10 @@ foreach(scenario IN LISTS e2e_scenarios)
     endif()
     # Each scenario runs its own X server, so they may run side by side.
     set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 150)
+    if(scenario MATCHES "^window_scale_")
+      # Reading a 3840x2160 screen back is slow.
+      set_tests_properties(${test} PROPERTIES TIMEOUT 300)
+    endif()
     if(scenario STREQUAL "motion_burst")
       # Its sweep may take up to two minutes on a loaded machine.
       set_tests_properties(${test} PROPERTIES TIMEOUT 400)

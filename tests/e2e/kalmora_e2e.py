@@ -210,6 +210,9 @@ class XServer:
         self.env.update(DISPLAY=":" + number.decode().strip(), SDL_VIDEODRIVER="x11",
                         SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="46")
         self.env.pop("XAUTHORITY", None)
+        # Nothing of the desktop the suite runs in may scale the game's window.
+        for name in ("GDK_SCALE", "KALMORA_SCALE", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
 
     def xdotool(self, *args, check=True, timeout=DEADLINE):
         return run(["xdotool"] + [str(a) for a in args], self.env, check, timeout).stdout
@@ -1036,6 +1039,81 @@ def screen_changed(suite, monitors, area, change, size_after, area_after):
     expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
            log.count(ASSET_LINES[0]) == 2,
            "expected a start and one rebuild, the log reads:\n%s" % "\n".join(log))
+
+
+# Desktops at a scale, as a player's would be set, and the window the game
+# must open on each: (the screen's size, the X resources set with xrdb as
+# the desktop's settings daemon sets them, the environment, the work area
+# a window manager would publish, the window's size, whether to switch to
+# fullscreen and back). 1920x1080 holds no 1600x1200 window: the largest
+# 4:3 size within the work area left by a 40-pixel panel.
+SCALED_WINDOWS = {
+    "window_scale_2x": ((3840, 2160), "Xft.dpi:\t192\n", {}, None, (1600, 1200), True),
+    "window_scale_1_5x": ((3840, 2160), None, {"GDK_SCALE": "1.5"}, None, (1200, 900), False),
+    "window_scale_fits": ((1920, 1080), "Xft.dpi:\t192\n", {}, (0, 40, 1920, 1040),
+                          (1384, 1038), True),
+    "window_scale_none": ((3840, 2160), None, {}, None, (SCREEN_W, SCREEN_H), False),
+}
+
+
+def scaled_window(suite, resources, env, work_area, size, switch):
+    """On a scaled desktop the window is the game's picture at the desktop's
+    scale, within the room the monitor leaves; a tile answers where it is
+    drawn there, and the options page's switch to fullscreen and back
+    leaves the window at that size."""
+    x = suite.x
+    if resources:
+        path = os.path.join(suite.folder, "resources")
+        with open(path, "w") as out:
+            out.write(resources)
+        run(["xrdb", "-merge", path], x.env)
+    if work_area:
+        run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+             ",".join(str(value) for value in work_area)], x.env)
+    game = suite.start("run", settings="0\n5\n0\n", extra_env=env)
+
+    def window_shown():
+        geometry = game.geometry()
+        return geometry if geometry and geometry[2:] == size else None
+
+    suite.picture = wait_for("a %dx%d window" % size, window_shown)
+    if work_area:
+        left, top, width, height = work_area
+        expect(width >= size[0] and height >= size[1], "the window does not fit the work area")
+    suite.see("the menu", Screen.on_menu)
+    board = new_game(suite, game).board(top=1)
+    press_and_see(suite, game, board, harmless_cell(board))
+    game.click(*QUIT_BUTTON)
+    suite.see("the quit question", Screen.dialog_up)
+    game.click(YES_AT[0] + YES_SIZE[0] // 2, YES_AT[1] + YES_SIZE[1] // 2)
+    rebuilds = 0
+    if switch:
+        mode = x.mode()
+        open_options(suite, game)
+        game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+        game.click(*BACK_BUTTON)
+        see_fullscreen(suite, "the menu in fullscreen", fitted_area(x.size), mode)
+        open_options(suite, game)
+        game.click(SWITCH_AT[0] + 32, SWITCH_AT[1] + 32)
+        game.click(*BACK_BUTTON)
+        suite.picture = wait_for("a %dx%d window again" % size, window_shown)
+        suite.see("the menu in a window again", Screen.on_menu)
+        game.click_menu(OPTIONS)
+        suite.see("the options page in the window again", Screen.on_options)
+        rebuilds = 2
+    expect(game.close() == 0, "the game exited with a failure status")
+    log = game.log()
+    expect(log[:len(START_LINES + ASSET_LINES)] == START_LINES + ASSET_LINES and
+           log.count(ASSET_LINES[-1]) == 1 + rebuilds,
+           "expected a start and %d rebuilds, the log reads:\n%s" % (rebuilds, "\n".join(log)))
+
+
+def fitted_area(screen):
+    """Where fullscreen shows the picture on a screen of one monitor."""
+    width, height = screen
+    shown_width, shown_height = min(width, height * SCREEN_W // SCREEN_H), \
+        min(height, width * SCREEN_H // SCREEN_W)
+    return ((width - shown_width) // 2, (height - shown_height) // 2, shown_width, shown_height)
 
 
 def menu_item_at(point):
@@ -2248,6 +2326,8 @@ for name, (size, *areas) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 for name, (size, *change) in SCREEN_CHANGES.items():
     SCENARIOS[name] = lambda suite, change=change: screen_changed(suite, *change)
+for name, (size, *case) in SCALED_WINDOWS.items():
+    SCENARIOS[name] = lambda suite, case=case: scaled_window(suite, *case)
 
 
 def main():
@@ -2267,6 +2347,8 @@ def main():
         size = FULLSCREEN_SCREENS.get(args.scenario, ((SCREEN_W, SCREEN_H), None))[0]
         if args.scenario in SCREEN_CHANGES:
             size = SCREEN_CHANGES[args.scenario][0]
+        if args.scenario in SCALED_WINDOWS:
+            size = SCALED_WINDOWS[args.scenario][0]
         if args.scenario == "display":
             size = DISPLAY_SCREEN
         if args.scenario == "resting_pointer":

@@ -27,4 +27,5 @@ target_compile_definitions(picture_file_tests PRIVATE
 
 kalmora_test(letterbox_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/letterbox_test.cpp)
 kalmora_test(monitors_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/monitors_test.cpp)
+kalmora_test(window_scale_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_scale_test.cpp)
 kalmora_test(picture_header_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_header_test.cpp)

@@ -23,6 +23,8 @@ if [ ! -s "$workdir/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
+# A scale of the desktop the tests run in would change the window's size.
+unset GDK_SCALE KALMORA_SCALE WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}"
 export SDL_DISKAUDIODELAY="${SDL_DISKAUDIODELAY:-46}"
