@@ -78,6 +78,7 @@ bool startUp(const char* programPath) {
         logAndTell(reason);
         return false;
     }
+    useDefaultSettings();
     readSettings();
     removeLeftoverTemporaries();
     warnIfSettingsCannotBeKept();

@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "reference_painter.h"
 #include "render/display.h"
 #include "render/present.h"

@@ -10,12 +10,15 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "app/tick_schedule.h"
 #include "render/display.h"
 #include "screen_driver.h"
 #include "support/layout.h"
 
 namespace {
+// The page's lines: the start level, then lives.
+const int startLevelRow = optionLineTop(0), livesRow = optionLineTop(1);
 // Centres of the controls.
 const int downX = leftArrowX + arrowSize / 2, upX = rightArrowX + arrowSize / 2;
 const int startRowY = startLevelRow + arrowSize / 2, livesRowY = livesRow + arrowSize / 2;

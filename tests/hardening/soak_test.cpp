@@ -261,7 +261,7 @@ struct Driver {
 
     void planOptions() {
         const int pick = below(100);
-        const int row = chance(50) ? startLevelRow : livesRow;
+        const int row = optionLineTop(chance(50) ? 0 : 1);
         if (pick < 45) {
             clickArrow(chance(50) ? leftArrowX : rightArrowX, row, between(1, 40));
         } else if (pick < 50) {
