@@ -24,10 +24,11 @@ enum class SettingControl {
     // A counter between a down and an up arrow, on one line of the page: a
     // click on an arrow steps the value by one within the page's range.
     arrows,
-    // The display switch (fullscreenSprite, placed with the assets): a click
-    // flips the value between 0 and 1, and leaving the page then rebuilds the
-    // display. The file's value is read as a switch too: any value but 0 is
-    // on, as a "2" or "-1" typed there most likely meant.
+    // The display switch (fullscreenSprite, at layout.h's switchLeft and
+    // switchTop): a click flips the value between 0 and 1, and leaving the
+    // page then rebuilds the display. The file's value is read as a switch
+    // too: any value but 0 is on, as a "2" or "-1" typed there most likely
+    // meant.
     displaySwitch,
 };
 
@@ -63,8 +64,9 @@ void useDefaultSettings();
 // were; so does anything at settingsPath but a regular file. A value that is
 // not a whole number leaves its setting alone, and the values after it are
 // still read. Values from a hand-edited file are brought into their rows'
-// ranges. A leading UTF-8 byte-order mark is skipped. A file that cannot be opened, or one not read cleanly,
-// is logged in one line with the settings then in use.
+// ranges. A leading UTF-8 byte-order mark is skipped. A file that cannot be
+// opened, or one not read cleanly, is logged in one line with the settings
+// then in use.
 void readSettings();
 
 // Reads the values from in as readSettings does; returns what was wrong with
