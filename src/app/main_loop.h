@@ -21,7 +21,9 @@ bool rebuildDisplay(int fullscreen);
 
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
-// then one step of the loading and the focus watcher. It presents nothing.
+// then one step of the loading, what the sound device did meanwhile, and a
+// rebuild of the display when the focus or the screen watcher calls for
+// one. It presents nothing.
 void runTick();
 // Ticks at the pace of app/tick_schedule.h (runAtFixedRate), presenting
 // after the ticks that were due, until `running` is cleared, SIGTERM,

@@ -9,9 +9,9 @@
 // neither the log nor the X connection becomes one of them for a library's
 // warning to be written into. Raises the soft limit on open files to the
 // hard one. When no thread can be made, tells Mesa's software renderer,
-// which would wait for its own threads forever, to use none; the game's
-// own helpers then do their work in place. Returns whether threads can be
-// made.
+// which would wait for its own threads forever, to use none; the game then
+// plays without sound, since the sound device is opened on a thread of its
+// own. Returns whether threads can be made.
 bool prepareProcess();
 
 // Why files in the game folder cannot be reached ("" when they can):

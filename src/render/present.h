@@ -1,7 +1,7 @@
 // The frame a screen is describing and the frame the window shows. drawSprite
-// only records quads; once a tick, presentDisplayList paints what changed
-// and shows it when the window would otherwise show something else than
-// the frame just described.
+// only records quads; once the ticks that were due have run, the main loop
+// calls presentDisplayList, which paints what changed and shows it when the
+// window would otherwise show something else than the frame described last.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ extern DisplayList* describedList; // where drawSprite records its quads
 const float spritePlaneZ = -1.81f;
 
 // A new frame, to be described whole from an empty display list: blending
-// on, colour opaque white. The tick presents the frame described last.
+// on, colour opaque white.
 void beginFrame();
 // The colour the next quads modulate their textures with (a fading page).
 void setDrawColour(float red, float green, float blue, float alpha);
