@@ -92,6 +92,8 @@ bool startUp(const char* programPath) {
     markWaiting(nullptr);
     if (!displayed)
         return false;
+    if (displayUsable())
+        displayRebuilt();
     takePointerPlace();
     prepareDrawing();
     screen = menuScreen;
@@ -111,6 +113,7 @@ bool rebuildDisplay(int fullscreen) {
     markWaiting(nullptr);
     if (!rebuilt)
         return false;
+    displayRebuilt();
     loadAllAssets();
     takePointerPlace();
     return true;

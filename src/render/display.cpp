@@ -10,7 +10,6 @@
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
 #include "render/no_display.h"
-#include "render/present.h"
 #include "support/layout.h"
 #include "support/log.h"
 
@@ -175,7 +174,6 @@ int ignoreGoneWindow(Display* connection, XErrorEvent* error) {
 // every mode, which hand over to Xlib's.
 void takeUpNewContext() {
     keepGlLibraryLoaded();
-    displayRebuilt();
     XSetIOErrorHandler(endOnLostConnection);
     const XErrorHandler replaced = XSetErrorHandler(ignoreGoneWindow);
     if (replaced != ignoreGoneWindow)

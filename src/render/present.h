@@ -29,9 +29,10 @@ void invalidateWindow();
 // the menu's pictures are read. It writes no pixel.
 void prepareDrawing();
 
-// A new OpenGL context was taken up (display.cpp): sets the state that
-// stays for the context's life and makes or finds again what belongs to
-// it; the next present paints the whole frame.
+// A new OpenGL context came with the display just opened or rebuilt
+// (display.h): sets the state that stays for the context's life and makes
+// or finds again what belongs to it; the next present paints the whole
+// frame.
 void displayRebuilt();
 
 // Paints the whole described frame into the back buffer as the window

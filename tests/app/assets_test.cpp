@@ -209,6 +209,7 @@ TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
     ASSERT_EQ(backgroundSprite.imageWidth, 64);
     const std::string beforeRebuild = window.log();
     resetVideoMode("Kalmora", 0);
+    displayRebuilt();
     loadAllAssets();
     EXPECT_EQ(window.log().substr(beforeRebuild.size()), loadedLines());
     EXPECT_EQ(backgroundSprite.imageWidth, 800);
@@ -523,6 +524,7 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
 
     resetVideoMode("Kalmora", 0);
+    displayRebuilt();
     loadAllAssets();
     EXPECT_NE(fullscreenSprite.textureId, 0u);
     EXPECT_FALSE(anySoundLoaded());

@@ -165,6 +165,7 @@ struct FrameShownTest : ScreenTest {
         const char* const named = std::getenv("KALMORA_XVFB_SCREEN");
         if (named != nullptr && std::string(named).rfind("800x600x", 0) != 0) {
             resetVideoMode("Kalmora", 1);
+            displayRebuilt();
             loadAllAssets();
             for (Uint8 type : {SDL_ACTIVEEVENT, SDL_MOUSEMOTION, SDL_VIDEOEXPOSE})
                 SDL_EventState(type, SDL_IGNORE);

@@ -32,6 +32,7 @@ TestWindow::TestWindow(bool withMedia) {
     openLog();
     configureAudio(0, 0, 128, 128);
     initDisplay("Kalmora", 0);
+    displayRebuilt();
     openSoundDevice();
     checkSoundDevice(soundDeviceBoundMs);
 }
