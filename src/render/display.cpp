@@ -15,7 +15,6 @@
 
 int surfaceWidth = 0;
 int surfaceHeight = 0;
-unsigned displayGeneration = 0;
 bool windowDestroyed = false;
 
 namespace {
@@ -209,7 +208,6 @@ bool displayUsable() {
 bool initDisplay(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
-    ++displayGeneration;
 
     // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
     // video subsystem by itself when it is not running, so the log reports
@@ -243,7 +241,6 @@ bool initDisplay(const char* caption, int fullscreen) {
 bool resetVideoMode(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
-    ++displayGeneration;
     // Shut first so the rebuild gets a new window and OpenGL context rather
     // than the old ones reset: it runs when the X server may have dropped
     // the context (focus_watch.h) or to switch between window and

@@ -9,9 +9,6 @@
 extern int surfaceWidth;
 extern int surfaceHeight;
 
-// Counts video modes set so far, the first included.
-extern unsigned displayGeneration;
-
 // Opens the window, then SDL's video subsystem. False when no window can be
 // had (no display, or one that cannot be reached): the reason is then logged
 // and written to stderr, and nothing else is set up. Drawing into a new

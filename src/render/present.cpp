@@ -212,13 +212,6 @@ void displayRebuilt() {
     windowInvalid = true;
 }
 
-void paintDisplayList() {
-    composeFrame({0, 0, screenWidth, screenHeight}, false);
-    redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
-    // The texture holds this frame now, which the window may not show.
-    windowInvalid = true;
-}
-
 // How a frame reaches the window. What changed is painted at the game's
 // size into the frame texture (composeFrame); then, where part of the back
 // buffer can be shown, only the surface pixels that must change are

@@ -35,9 +35,6 @@ void prepareDrawing();
 // frame.
 void displayRebuilt();
 
-// Paints the whole described frame into the back buffer as the window
-// would be shown it, and shows nothing; for reading it back.
-void paintDisplayList();
 // Shows the described frame unless the window already shows it: paints
 // what changed at the game's size, then shows it on the window (present.cpp
 // tells how). Shows nothing while the window is iconified or has no video
