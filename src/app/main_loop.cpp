@@ -89,11 +89,11 @@ bool startUp(const char* programPath) {
     // took.
     markWaiting("the X server to open the window");
     const bool displayed = initDisplay(windowCaption, fullscreenSetting);
+    if (displayed && displayUsable())
+        displayRebuilt();
     markWaiting(nullptr);
     if (!displayed)
         return false;
-    if (displayUsable())
-        displayRebuilt();
     takePointerPlace();
     prepareDrawing();
     screen = menuScreen;
@@ -110,10 +110,11 @@ bool startUp(const char* programPath) {
 bool rebuildDisplay(int fullscreen) {
     markWaiting("the X server to rebuild the window");
     const bool rebuilt = resetVideoMode(windowCaption, fullscreen);
+    if (rebuilt)
+        displayRebuilt();
     markWaiting(nullptr);
     if (!rebuilt)
         return false;
-    displayRebuilt();
     loadAllAssets();
     takePointerPlace();
     return true;
