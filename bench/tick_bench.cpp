@@ -479,6 +479,7 @@ void measureStartUp(const std::string& media) {
     configureAudio(0, 0, 128, 128);
     report("log, settings, audio defaults");
     initDisplay("Kalmora", fullscreenSetting);
+    displayRebuilt();
     report("initDisplay");
     prepareDrawing();
     report("prepareDrawing");

@@ -10,9 +10,6 @@ SDL_Event lastEvent;
 int mouseX = 0;
 int mouseY = 0;
 
-int startLevelSetting = 0;
-int livesSetting = 0;
-int fullscreenSetting = 0;
 int videoModeChanged = 0;
 
 float cursorPhase = 0.0f;

@@ -1,7 +1,7 @@
 // The program-wide state of the application flow. Screens talk to each
 // other only through these variables: a screen changes by assigning another
-// name to `screen`. The rules, rendering, sound and file locations keep
-// their own state in their own headers.
+// name to `screen`. The settings, rules, rendering, sound and file locations
+// keep their own state in their own headers.
 #pragma once
 
 #include <atomic>
@@ -34,9 +34,6 @@ extern SDL_Event lastEvent; // the event polled last by any screen
 extern int mouseX;          // pointer position of the last motion event
 extern int mouseY;
 
-extern int startLevelSetting; // level index a new game starts at
-extern int livesSetting;
-extern int fullscreenSetting;
 extern int videoModeChanged; // the display switch was used on the options page
 
 extern float cursorPhase;

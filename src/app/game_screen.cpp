@@ -27,18 +27,16 @@ void drawCursorAt(int column, int row, int frame) {
     drawFrame(cursorSprite, frame);
 }
 
-// The cursor marks the five cells a press would change, clipped to the board.
+// The cursor marks the cells a press would change, clipped to the play
+// area: the ring beyond it changes too, but is never drawn.
 void drawCursorCross() {
     const int frame = static_cast<int>(cursorPhase);
-    drawCursorAt(cellX, cellY, frame);
-    if (cellX != playSize - 1)
-        drawCursorAt(cellX + 1, cellY, frame);
-    if (cellX != 0)
-        drawCursorAt(cellX - 1, cellY, frame);
-    if (cellY != playSize - 1)
-        drawCursorAt(cellX, cellY + 1, frame);
-    if (cellY != 0)
-        drawCursorAt(cellX, cellY - 1, frame);
+    for (int i = 0; i < crossCells; ++i) {
+        const int column = cellX + crossDx[i];
+        const int row = cellY + crossDy[i];
+        if (inPlayArea(column, row))
+            drawCursorAt(column, row, frame);
+    }
 }
 
 void handleBoardInput() {

@@ -96,6 +96,7 @@ bool startUp(const char* programPath) {
         logAndTell(reason);
         return false;
     }
+    useDefaultSettings();
     readSettings();
     removeLeftoverTemporaries();
     warnIfSettingsCannotBeKept();
@@ -106,6 +107,8 @@ bool startUp(const char* programPath) {
     // took.
     markWaiting("the X server to open the window");
     const bool displayed = initDisplay(windowCaption, fullscreenSetting);
+    if (displayed && displayUsable())
+        displayRebuilt();
     markWaiting(nullptr);
     if (!displayed)
         return false;
@@ -125,6 +128,8 @@ bool startUp(const char* programPath) {
 bool rebuildDisplay(int fullscreen) {
     markWaiting("the X server to rebuild the window");
     const bool rebuilt = resetVideoMode(windowCaption, fullscreen);
+    if (rebuilt)
+        displayRebuilt();
     markWaiting(nullptr);
     if (!rebuilt)
         return false;

@@ -21,8 +21,8 @@ bool rebuildDisplay(int fullscreen);
 
 // One tick: the screen handlers in the order intro, game, gameover, credits,
 // options, so a switch to a later screen runs that screen in the same tick;
-// then the sound device and the focus and screen watchers. It presents
-// nothing.
+// then the sound device and the focus and screen watchers, with a rebuild
+// of the display when either watcher calls for one. It presents nothing.
 void runTick();
 // Ticks at the pace of app/tick_schedule.h (runAtFixedRate), presenting
 // after the ticks that were due and then taking one step of the loading,

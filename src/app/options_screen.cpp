@@ -10,11 +10,11 @@
 #include "support/layout.h"
 
 namespace {
-// One pair of arrows serves both rows; they move to a row before each use.
-void placeArrows(int row) {
+// One pair of arrows serves every line; they move to a line before each use.
+void placeArrows(const Setting& setting) {
     arrowLeftSprite.x = static_cast<float>(leftArrowX);
     arrowRightSprite.x = static_cast<float>(rightArrowX);
-    arrowLeftSprite.y = arrowRightSprite.y = static_cast<float>(row);
+    arrowLeftSprite.y = arrowRightSprite.y = static_cast<float>(optionLineTop(setting.line));
 }
 
 bool pointerOver(const Sprite& sprite) {
@@ -26,10 +26,33 @@ void drawArrow(Sprite& arrow) {
     drawFrame(arrow, pointerOver(arrow) ? 2 : 1);
 }
 
-void drawArrowRow(int row) {
-    placeArrows(row);
+void drawControl(const Setting& setting) {
+    const int value = *setting.value;
+    if (setting.control == SettingControl::displaySwitch) {
+        drawFrame(fullscreenSprite, value + 1);
+        return;
+    }
+    placeArrows(setting);
     drawArrow(arrowLeftSprite);
     drawArrow(arrowRightSprite);
+    drawCounter(value + setting.counterOffset, optionCounterLeft,
+                optionLineTop(setting.line) + optionCounterDrop);
+}
+
+void clickControl(const Setting& setting) {
+    int& value = *setting.value;
+    if (setting.control == SettingControl::displaySwitch) {
+        if (pointerOver(fullscreenSprite)) {
+            videoModeChanged = 1;
+            value = value == 1 ? 0 : 1;
+        }
+        return;
+    }
+    placeArrows(setting);
+    if (pointerOver(arrowLeftSprite) && value > setting.lowestOnPage)
+        --value;
+    if (pointerOver(arrowRightSprite) && value < setting.highest)
+        ++value;
 }
 
 void leaveOptions() {
@@ -42,20 +65,8 @@ void leaveOptions() {
 }
 
 void handleOptionsClick() {
-    placeArrows(startLevelRow);
-    if (pointerOver(arrowLeftSprite) && startLevelSetting > 0)
-        --startLevelSetting;
-    if (pointerOver(arrowRightSprite) && startLevelSetting < highestStartLevel)
-        ++startLevelSetting;
-    placeArrows(livesRow);
-    if (pointerOver(arrowLeftSprite) && livesSetting > 1)
-        --livesSetting;
-    if (pointerOver(arrowRightSprite) && livesSetting < mostLives)
-        ++livesSetting;
-    if (pointerOver(fullscreenSprite)) {
-        videoModeChanged = 1;
-        fullscreenSetting = fullscreenSetting == 1 ? 0 : 1;
-    }
+    for (const Setting& setting : settingRows)
+        clickControl(setting);
     if (inBox(backArea, mouseX, mouseY))
         leaveOptions();
 }
@@ -68,10 +79,6 @@ void runOptionsScreen(float alpha) {
     drawSprite(optionsSprite);
     if (pollClick())
         handleOptionsClick();
-
-    drawArrowRow(startLevelRow);
-    drawCounter(startLevelSetting + 1, optionCounterLeft, startLevelRow + optionCounterDrop);
-    drawArrowRow(livesRow);
-    drawCounter(livesSetting, optionCounterLeft, livesRow + optionCounterDrop);
-    drawFrame(fullscreenSprite, fullscreenSetting + 1);
+    for (const Setting& setting : settingRows)
+        drawControl(setting);
 }

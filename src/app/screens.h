@@ -1,5 +1,8 @@
-// The screen handlers. The main loop calls the one whose name `screen`
-// holds, once per tick; each draws a whole frame, then takes one event.
+// The screen handlers. Each tick runs the one whose name `screen` holds, and
+// any later one it switches to (app/main_loop.h). Each describes a whole
+// frame and reads one event through app/input.h, except the game screen,
+// whose board, dialog and level banner each read one: a click that opens
+// the dialog lets the dialog read another in the same tick.
 #pragma once
 
 void runMenuScreen();               // menuScreen

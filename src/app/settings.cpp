@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/app_state.h"
 #include "app/stop_request.h"
 #include "support/log.h"
 #include "support/paths.h"
@@ -63,34 +62,15 @@ bool writeTemporary(const std::string& temporary, const std::string& text, mode_
 } // namespace
 
 namespace {
-// The settings in the order opt.dat holds them, one decimal line each, with
-// the range a value read from the file is brought into. Reading, logging and
-// writing all walk this table.
-struct Setting {
-    int* variable;
-    int lowest;
-    int highest;
-};
-
-const Setting settings[] = {
-    {&startLevelSetting, 0, highestStartLevel},
-    // 0, what a game without opt.dat has, stays possible from the file too,
-    // though the options page offers 1 upward: a new game then ends at its
-    // first loss.
-    {&livesSetting, 0, mostLives},
-    {&fullscreenSetting, 0, 1},
-};
-const int settingCount = sizeof settings / sizeof settings[0];
+const int settingCount = sizeof settingRows / sizeof settingRows[0];
 
 // A number too long for any integer type is held at this size, which is
-// beyond every range above, so it comes into range like any other.
+// beyond any int, so it comes into its setting's range like any other.
 const long long heldLimit = 1LL << 40;
 
-// A value from a hand-edited file, brought into its setting's range. A
-// switch (0 or 1) is on for any value but 0, as a "2" or "-1" typed there
-// most likely meant.
+// A value from a hand-edited file, brought into its setting's range.
 int inRange(const Setting& setting, long long value) {
-    if (setting.lowest == 0 && setting.highest == 1)
+    if (setting.control == SettingControl::displaySwitch)
         return value != 0 ? 1 : 0;
     return static_cast<int>(std::clamp<long long>(value, setting.lowest, setting.highest));
 }
@@ -120,8 +100,8 @@ std::string shown(const std::string& token) {
 // The settings' values, each followed by `separator`.
 std::string settingsText(const char* separator) {
     std::string text;
-    for (const Setting& setting : settings)
-        text += std::to_string(*setting.variable) + separator;
+    for (const Setting& setting : settingRows)
+        text += std::to_string(*setting.value) + separator;
     return text;
 }
 
@@ -135,6 +115,11 @@ void logSettingsProblem(const std::string& problem) {
               << "; settings used: " << settingsInUse() << "\n";
 }
 } // namespace
+
+void useDefaultSettings() {
+    for (const Setting& setting : settingRows)
+        *setting.value = setting.fallback;
+}
 
 // Each value is read into a local and taken only when it was read whole; a
 // value that is not leaves its setting alone, and the values after it are
@@ -151,10 +136,10 @@ std::string parseSettings(std::istream& in) {
     std::string token;
     int index = 0;
     while (index < settingCount && in >> token) {
-        const Setting& setting = settings[index++];
+        const Setting& setting = settingRows[index++];
         long long value = 0;
         if (readWholeNumber(token, value))
-            *setting.variable = inRange(setting, value);
+            *setting.value = inRange(setting, value);
         else
             problems += (problems.empty() ? "" : ", ") + std::string("value ") +
                         std::to_string(index) + " \"" + shown(token) + "\" is not a whole number";

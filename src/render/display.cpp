@@ -11,13 +11,11 @@
 #include "render/focus_watch.h"
 #include "render/fullscreen_place.h"
 #include "render/no_display.h"
-#include "render/present.h"
 #include "support/layout.h"
 #include "support/log.h"
 
 int surfaceWidth = 0;
 int surfaceHeight = 0;
-unsigned displayGeneration = 0;
 bool windowDestroyed = false;
 
 namespace {
@@ -186,7 +184,6 @@ int ignoreGoneWindow(Display* connection, XErrorEvent* error) {
 // every mode, which hand over to Xlib's.
 void takeUpNewContext() {
     keepGlLibraryLoaded();
-    displayRebuilt();
     XSetIOErrorHandler(endOnLostConnection);
     const XErrorHandler replaced = XSetErrorHandler(ignoreGoneWindow);
     if (replaced != ignoreGoneWindow)
@@ -222,7 +219,6 @@ bool displayUsable() {
 bool initDisplay(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
-    ++displayGeneration;
 
     // The mode is set before SDL_Init on purpose: SDL_SetVideoMode starts the
     // video subsystem by itself when it is not running, so the log reports
@@ -257,7 +253,6 @@ bool initDisplay(const char* caption, int fullscreen) {
 bool resetVideoMode(const char* caption, int fullscreen) {
     focusState = 0;
     focusWatchEnabled = fullscreen;
-    ++displayGeneration;
     // Shut first so the rebuild gets a new window and OpenGL context rather
     // than the old ones reset: it runs when the X server may have dropped
     // the context (focus_watch.h) or to switch between window and

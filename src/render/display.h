@@ -10,16 +10,14 @@
 extern int surfaceWidth;
 extern int surfaceHeight;
 
-// Counts video modes set so far, the first included.
-extern unsigned displayGeneration;
-
 // Opens the window, then SDL's video subsystem. False when no window can be
 // had (no display, or one that cannot be reached): the reason is then logged
-// and written to stderr, and nothing else is set up.
+// and written to stderr, and nothing else is set up. Drawing into a new
+// window's context needs present.h's displayRebuilt first.
 bool initDisplay(const char* caption, int fullscreen);
 // Rebuilds the window in the given mode, or in a window when fullscreen
 // cannot be had. False, with the reason logged and on stderr, when neither
-// can.
+// can. The new context, as a new window's, needs displayRebuilt.
 bool resetVideoMode(const char* caption, int fullscreen);
 
 // Where the game's screenWidth by screenHeight picture lies on the surface.

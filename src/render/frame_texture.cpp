@@ -21,7 +21,7 @@ struct FrameTexture {
 FrameTexture frame = {0, GL_TEXTURE_2D, 0.0f, 0.0f};
 
 void scissorTo(const PixelRect& rect) {
-    glScissor(rect.left, surfaceHeight - rect.top - rect.height, rect.width, rect.height);
+    glScissor(rect.left, bottomUpY(rect, surfaceHeight), rect.width, rect.height);
 }
 
 // The textured quad covers the letterbox opaquely, so only the bars
@@ -65,29 +65,26 @@ void makeFrameTexture() {
     glBindTexture(frame.target, frame.name);
     glTexImage2D(frame.target, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  ownSize ? nullptr : zeros.data());
-    glTexParameteri(frame.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(frame.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(frame.target, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(frame.target, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    setSpriteSampling();
 }
 
 void copyIntoFrame(const PixelRect& game, int x, int y) {
     glBindTexture(frame.target, frame.name);
     // The texture's rows run bottom-up, as the back buffer's do.
-    glCopyTexSubImage2D(frame.target, 0, game.left, screenHeight - game.top - game.height, x, y,
-                        game.width, game.height);
+    glCopyTexSubImage2D(frame.target, 0, game.left, bottomUpY(game, screenHeight), x, y, game.width,
+                        game.height);
 }
 
 void redrawFromFrame(const PixelRect& rect) {
     if (rect.width <= 0 || rect.height <= 0)
         return;
     const Letterbox area = gameArea();
+    const PixelRect picture = {area.left, area.top, area.width, area.height};
     glEnable(GL_SCISSOR_TEST);
     blackenBars(rect, area);
-    scissorTo(intersection(rect, {area.left, area.top, area.width, area.height}));
-    glViewport(area.left, surfaceHeight - area.top - area.height, area.width, area.height);
-    glDisable(frame.target == GL_TEXTURE_2D ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D);
-    glEnable(frame.target);
+    scissorTo(intersection(rect, picture));
+    glViewport(picture.left, bottomUpY(picture, surfaceHeight), picture.width, picture.height);
+    enableTextures(frame.target);
     glBindTexture(frame.target, frame.name);
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

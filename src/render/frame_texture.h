@@ -8,7 +8,9 @@
 
 #include "render/letterbox.h"
 
-// The texture of a new context, zeroed; the old one went with its context.
+// The texture of a new context; the old one went with its context. A padded
+// texture starts black, one of the picture's own size without pixels, as
+// the first frame overwrites it all.
 void makeFrameTexture();
 
 // Copies the game pixels `game` (from the top-left) into the texture from

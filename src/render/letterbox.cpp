@@ -65,3 +65,7 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b) {
     const int bottom = std::min(a.top + a.height, b.top + b.height);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
+
+int bottomUpY(const PixelRect& rect, int areaHeight) {
+    return areaHeight - rect.top - rect.height;
+}

@@ -23,6 +23,11 @@ struct PixelRect {
 // The pixels the two have in common.
 PixelRect intersection(const PixelRect& a, const PixelRect& b);
 
+// The row of the bottom edge of `rect`, in an area `areaHeight` pixels high,
+// counted up from the area's bottom: its y as OpenGL counts, whose rows run
+// bottom-up.
+int bottomUpY(const PixelRect& rect, int areaHeight);
+
 struct GamePoint {
     int x;
     int y;

@@ -146,7 +146,7 @@ void composeFrame(const PixelRect& game, bool keepLater) {
             const int pieceBottom = piece.top + piece.height;
             glViewport(-piece.left, pieceBottom - screenHeight, screenWidth, screenHeight);
             const int x = part.left - piece.left;
-            const int y = pieceBottom - part.top - part.height;
+            const int y = bottomUpY(part, pieceBottom);
             glScissor(x, y, part.width, part.height);
             glClear(GL_COLOR_BUFFER_BIT);
             paintBatched(*describedList);
@@ -212,13 +212,6 @@ void displayRebuilt() {
     windowInvalid = true;
 }
 
-void paintDisplayList() {
-    composeFrame({0, 0, screenWidth, screenHeight}, false);
-    redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
-    // The texture holds this frame now, which the window may not show.
-    windowInvalid = true;
-}
-
 // How a frame reaches the window. What changed is painted at the game's
 // size into the frame texture (composeFrame); then, where part of the back
 // buffer can be shown, only the surface pixels that must change are
@@ -256,7 +249,7 @@ bool presentDisplayList() {
         SDL_GL_SwapBuffers();
     } else if (inPlace) {
         showSubBuffer(changed);
-        copyIntoFrame(changed, changed.left, screenHeight - changed.top - changed.height);
+        copyIntoFrame(changed, changed.left, bottomUpY(changed, screenHeight));
     } else {
         const PixelRect mustChange = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
                                                    : gameRectOnSurface(gameArea(), changed);

@@ -1,7 +1,7 @@
 // The frame a screen is describing and the frame the window shows. drawSprite
-// only records quads; once a tick, presentDisplayList paints what changed
-// and shows it when the window would otherwise show something else than
-// the frame just described.
+// only records quads; once the ticks that were due have run, the main loop
+// calls presentDisplayList, which paints what changed and shows it when the
+// window would otherwise show something else than the frame described last.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ extern DisplayList* describedList; // where drawSprite records its quads
 const float spritePlaneZ = -1.81f;
 
 // A new frame, to be described whole from an empty display list: blending
-// on, colour opaque white. The tick presents the frame described last.
+// on, colour opaque white.
 void beginFrame();
 // The colour the next quads modulate their textures with (a fading page).
 void setDrawColour(float red, float green, float blue, float alpha);
@@ -29,14 +29,12 @@ void invalidateWindow();
 // the menu's pictures are read. It writes no pixel.
 void prepareDrawing();
 
-// A new OpenGL context was taken up (display.cpp): sets the state that
-// stays for the context's life and makes or finds again what belongs to
-// it; the next present paints the whole frame.
+// A new OpenGL context came with the display just opened or rebuilt
+// (display.h): sets the state that stays for the context's life and makes
+// or finds again what belongs to it; the next present paints the whole
+// frame.
 void displayRebuilt();
 
-// Paints the whole described frame into the back buffer as the window
-// would be shown it, and shows nothing; for reading it back.
-void paintDisplayList();
 // Shows the described frame unless the window already shows it: paints
 // what changed at the game's size, then shows it on the window (present.cpp
 // tells how). Shows nothing while the window is iconified or has no video

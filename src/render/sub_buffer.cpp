@@ -84,5 +84,5 @@ void showSubBuffer(const PixelRect& rect) {
     if (rect.width <= 0 || rect.height <= 0)
         return;
     found.copy(found.currentDisplay(), found.currentDrawable(), rect.left,
-               surfaceHeight - rect.top - rect.height, rect.width, rect.height);
+               bottomUpY(rect, surfaceHeight), rect.width, rect.height);
 }

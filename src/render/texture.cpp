@@ -95,10 +95,14 @@ uint32_t spriteTextureTarget() {
     return usesRectangleTextures() ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
 }
 
-uint32_t enableSpriteTextures() {
-    const uint32_t target = spriteTextureTarget();
+void enableTextures(uint32_t target) {
     glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D);
     glEnable(target);
+}
+
+uint32_t enableSpriteTextures() {
+    const uint32_t target = spriteTextureTarget();
+    enableTextures(target);
     return target;
 }
 

@@ -17,10 +17,13 @@ void takeUpTextures();
 // fractions of a size that is not a power of two would round differently.
 // The kind the current context uses (a GL_TEXTURE_ target).
 uint32_t spriteTextureTarget();
-// Turns texturing on for that kind, and off for the other, which would
-// otherwise win or lose against it; returns the kind.
+// Turns texturing on for the kind `target`, and off for the other, which
+// would otherwise win or lose against it.
+void enableTextures(uint32_t target);
+// Turns texturing on for the kind sprites use; returns the kind.
 uint32_t enableSpriteTextures();
-// Filtering and edges of every sprite texture, for the one bound.
+// Filtering and edges of every texture of the kind sprites use, the frame
+// texture among them, for the one bound.
 void setSpriteSampling();
 
 // Pads every new texture to powers of two, as an OpenGL that takes no other

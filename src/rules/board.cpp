@@ -34,12 +34,6 @@ int32_t movesLeft = 0;
 int32_t cellX = 0;
 int32_t cellY = 0;
 
-namespace {
-// The five cells of a move: centre, right, below, left, above.
-const int crossDx[5] = {0, 1, 0, -1, 0};
-const int crossDy[5] = {0, 0, 1, 0, -1};
-} // namespace
-
 void clearBoard() {
     for (auto& column : board.cells)
         for (int32_t& cell : column)
@@ -49,7 +43,7 @@ void clearBoard() {
 void pressCell(int x, int y) {
     --movesLeft;
     const int32_t top = levelTopValue[level];
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < crossCells; ++i) {
         int32_t& cell = board[x + crossDx[i]][y + crossDy[i]];
         cell = cell - 1 == -1 ? top : cell - 1;
     }
@@ -57,7 +51,7 @@ void pressCell(int x, int y) {
 
 void scrambleCell(int x, int y) {
     const int32_t top = levelTopValue[level];
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < crossCells; ++i) {
         int32_t& cell = board[x + crossDx[i]][y + crossDy[i]];
         cell = cell + 1 == top + 1 ? 0 : cell + 1;
     }

@@ -25,6 +25,12 @@ extern int32_t movesLeft; // presses left on this board; -1 once overdrawn
 extern int32_t cellX;     // play-area column and row under the pointer; they
 extern int32_t cellY;     // may exceed 11 right of or below the board
 
+// The cells a move changes, as steps from the one pressed: itself, right,
+// below, left and above.
+const int crossCells = 5;
+const int crossDx[crossCells] = {0, 1, 0, -1, 0};
+const int crossDy[crossCells] = {0, 0, 1, 0, -1};
+
 void clearBoard();
 // The player's move at board coordinates 1..12: costs one from the budget,
 // then lowers the cell and its four neighbours, 0 wrapping to the top value.

@@ -5,6 +5,7 @@
 #include "SDL.h"
 #include "app/app_state.h"
 #include "app/assets.h"
+#include "app/settings.h"
 #include "render/sprite.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"

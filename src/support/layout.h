@@ -45,19 +45,25 @@ const int menuTop = 259;
 const int menuWidth = 258;
 const int menuItemHeight = 50;
 
-// The options page: a pair of 64-pixel arrows on each row with the
-// counter between them, the display switch and the Back button face.
+// The options page: lines of a pair of 64-pixel arrows with a counter
+// between them, one line every optionLinePitch pixels down from the first;
+// the display switch and the Back button face.
 const int arrowSize = 64;
 const int leftArrowX = 330;
 const int rightArrowX = 460;
-const int startLevelRow = 239; // the arrows' top
-const int livesRow = 339;
+const int firstOptionLine = 239; // the arrows' top
+const int optionLinePitch = 100;
 const int optionCounterLeft = 375;
 const int optionCounterDrop = 11; // the counter's top below its arrows'
 const int switchLeft = 384;
 const int switchTop = 445;
 const int switchSize = 64;
 const ScreenBox backArea = {626, 546, 780, 586};
+
+// The top of the arrows on line n of the options page, counted from 0.
+inline int optionLineTop(int line) {
+    return firstOptionLine + optionLinePitch * line;
+}
 
 // The quit question with its two buttons, and the level banner.
 const int askLeft = 278;

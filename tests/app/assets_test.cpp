@@ -207,6 +207,7 @@ TEST(LoadAllAssets, LoadsEverySlotInOrderAndAppliesTheGeometry) {
     ASSERT_EQ(backgroundSprite.imageWidth, 64);
     const std::string beforeRebuild = window.log();
     resetVideoMode("Kalmora", 0);
+    displayRebuilt();
     loadAllAssets();
     EXPECT_EQ(window.log().substr(beforeRebuild.size()), loadedLines());
     EXPECT_EQ(backgroundSprite.imageWidth, 800);
@@ -568,6 +569,7 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
 
     resetVideoMode("Kalmora", 0);
+    displayRebuilt();
     loadAllAssets();
     EXPECT_NE(fullscreenSprite.textureId, 0u);
     EXPECT_FALSE(anySoundLoaded());

@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "reference_painter.h"
 #include "render/display.h"
 #include "render/present.h"
@@ -164,6 +165,7 @@ struct FrameShownTest : ScreenTest {
         const char* const named = std::getenv("KALMORA_XVFB_SCREEN");
         if (named != nullptr && std::string(named).rfind("800x600x", 0) != 0) {
             resetVideoMode("Kalmora", 1);
+            displayRebuilt();
             loadAllAssets();
             for (Uint8 type : {SDL_ACTIVEEVENT, SDL_MOUSEMOTION, SDL_VIDEOEXPOSE})
                 SDL_EventState(type, SDL_IGNORE);

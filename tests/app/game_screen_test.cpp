@@ -2,8 +2,11 @@
 // loop's dispatch under a real X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SDL_mixer.h"
 #include "app/app_state.h"
@@ -286,6 +289,40 @@ TEST_F(GameScreenTest, TheCursorFrameCyclesEveryTwentyTicks) {
         shown += cursorFrameShown();
     }
     EXPECT_EQ(shown, expected);
+}
+
+// The cells the cursor's quads mark, as "column,row" in reading order.
+std::string cursorCellsShown() {
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 0; i < describedList->count; ++i) {
+        const SpriteDraw& quad = describedList->draws[i];
+        if (quad.texture == cursorSprite.textureId)
+            cells.push_back({(static_cast<int>(quad.y) - drawTop) / cellPitch,
+                             (static_cast<int>(quad.x) - boardLeft) / cellPitch});
+    }
+    std::sort(cells.begin(), cells.end());
+    std::string shown;
+    for (const auto& [row, column] : cells)
+        shown += (shown.empty() ? "" : " ") + std::to_string(column) + "," + std::to_string(row);
+    return shown;
+}
+
+TEST_F(GameScreenTest, TheCursorMarksTheCellsAPressChangesWithinThePlayArea) {
+    SKIP_WITHOUT_MEDIA(); // an unloaded cursor describes no quads
+    struct Case {
+        int column, row;
+        const char* marked;
+    };
+    const Case cases[] = {
+        {5, 5, "5,4 4,5 5,5 6,5 5,6"},  {0, 0, "0,0 1,0 0,1"},     {11, 11, "11,10 10,11 11,11"},
+        {11, 4, "11,3 10,4 11,4 11,5"}, {3, 0, "2,0 3,0 4,0 3,1"},
+    };
+    for (const Case& c : cases) {
+        pushMotion(cellCentre(c.column, c.row));
+        // The board is drawn before the tick reads the motion.
+        runTicks(2);
+        EXPECT_EQ(cursorCellsShown(), c.marked) << c.column << "," << c.row;
+    }
 }
 
 TEST_F(GameScreenTest, TheCountersShowLevelMovesAndLives) {

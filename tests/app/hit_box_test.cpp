@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/settings.h"
 #include "rules/board.h"
 #include "rules/progress.h"
 #include "screen_driver.h"
 #include "support/layout.h"
 
 namespace {
+// The options page's lines: the start level, then lives.
+const int startLevelRow = optionLineTop(0), livesRow = optionLineTop(1);
+
 // Sprites (arrows, menu items) hit-test with all four edges outside; the
 // quit and Back areas have their left and top edges inside.
 enum Edges { openEdges, leftTopInside };

@@ -91,9 +91,9 @@ TEST_F(FocusRebuildTest, AClickWithoutMotionGoesWhereThePointerRests) {
     readAppState = fullyActive;
     focusWatchEnabled = 1;
     focusState = 2; // the focus was lost
-    const unsigned generationBefore = displayGeneration;
+    const unsigned rebuildsBefore = displayRebuilds();
     runTicks(1);
-    EXPECT_EQ(displayGeneration, generationBefore + 1) << "the display was not rebuilt";
+    EXPECT_EQ(displayRebuilds(), rebuildsBefore + 1) << "the display was not rebuilt";
 
     pushPress(0, 0);
     runTicks(1);

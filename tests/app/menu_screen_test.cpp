@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "app/tick_schedule.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"

@@ -10,12 +10,14 @@
 #include "app/assets.h"
 #include "app/main_loop.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "app/tick_schedule.h"
-#include "render/display.h"
 #include "screen_driver.h"
 #include "support/layout.h"
 
 namespace {
+// The page's lines: the start level, then lives.
+const int startLevelRow = optionLineTop(0), livesRow = optionLineTop(1);
 // Centres of the controls.
 const int downX = leftArrowX + arrowSize / 2, upX = rightArrowX + arrowSize / 2;
 const int startRowY = startLevelRow + arrowSize / 2, livesRowY = livesRow + arrowSize / 2;
@@ -98,7 +100,7 @@ TEST_F(OptionsScreenTest, ControlsReactInsideTheirBoxesAndBackOnItsEdgesToo) {
         fullscreenSetting = videoModeChanged = 0;
         std::remove(settingsFile().c_str());
         const int loadsBefore = assetLines(window.log());
-        const unsigned generationBefore = displayGeneration;
+        const unsigned rebuildsBefore = displayRebuilds();
 
         click(c.x, c.y);
 
@@ -113,7 +115,7 @@ TEST_F(OptionsScreenTest, ControlsReactInsideTheirBoxesAndBackOnItsEdgesToo) {
         }
         EXPECT_EQ(assetLines(window.log()), loadsBefore)
             << where << ": no reload without the switch";
-        EXPECT_EQ(displayGeneration, generationBefore) << where;
+        EXPECT_EQ(displayRebuilds(), rebuildsBefore) << where;
     }
 }
 
@@ -129,12 +131,12 @@ TEST_F(OptionsScreenTest, ADoubleToggleStillRebuildsTheDisplayOnBack) {
     EXPECT_EQ(readFile(settingsFile()), "1\n1\n1\n");
 
     const int loadsBefore = assetLines(window.log());
-    const unsigned generationBefore = displayGeneration;
+    const unsigned rebuildsBefore = displayRebuilds();
     click(backX, backY);
     EXPECT_EQ(screen, menuScreen);
     EXPECT_EQ(videoModeChanged, 0);
     EXPECT_EQ(readFile(settingsFile()), "5\n3\n0\n");
-    EXPECT_EQ(displayGeneration, generationBefore + 1);
+    EXPECT_EQ(displayRebuilds(), rebuildsBefore + 1);
     EXPECT_EQ(assetLines(window.log()) - loadsBefore,
               pictureSlotCount + musicSlotCount + effectSlotCount)
         << "the whole catalogue reloaded";

@@ -14,6 +14,7 @@
 #include "app/app_state.h"
 #include "app/assets.h"
 #include "app/screens.h"
+#include "app/settings.h"
 #include "reference_painter.h"
 #include "render/present.h"
 #include "render/sprite.h"

@@ -238,3 +238,24 @@ TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(current(), (Settings{7, 8, 1}));
 }
 } // namespace
+
+// What a new row could get wrong without any other test noticing: a default
+// or a page's range the file could not hold, a switch that is not 0 or 1,
+// two arrow rows on one line of the page.
+TEST(SettingRows, EachRowIsOneThePageAndTheFileCanHold) {
+    std::vector<int> lines;
+    for (const Setting& setting : settingRows) {
+        const int row = static_cast<int>(&setting - settingRows);
+        EXPECT_LE(setting.lowest, setting.fallback) << "row " << row;
+        EXPECT_LE(setting.fallback, setting.highest) << "row " << row;
+        EXPECT_LE(setting.lowest, setting.lowestOnPage) << "row " << row;
+        EXPECT_LT(setting.lowestOnPage, setting.highest) << "row " << row;
+        if (setting.control == SettingControl::displaySwitch) {
+            EXPECT_EQ(setting.lowest, 0) << "row " << row;
+            EXPECT_EQ(setting.highest, 1) << "row " << row;
+        } else {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), setting.line), 0) << "row " << row;
+            lines.push_back(setting.line);
+        }
+    }
+}

@@ -29,7 +29,6 @@
 #include "app/settings.h"
 #include "app/tick_schedule.h"
 #include "events.h"
-#include "render/display.h"
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
@@ -37,6 +36,7 @@
 #include "support/layout.h"
 #include "support/paths.h"
 #include "temp_folder.h"
+#include "test_window.h"
 
 namespace {
 // Runs at least this long must have reached every screen, dialog and ending.
@@ -153,7 +153,7 @@ struct Driver {
     std::string planOverlay;
     bool solving = false; // this game is played by a player who sees the solution
     long rebuildsAllowed = 0;
-    unsigned firstGeneration = 0;
+    unsigned rebuildsBefore = 0;
     Tally tally;
 
     int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
@@ -261,11 +261,11 @@ struct Driver {
 
     void planOptions() {
         const int pick = below(100);
-        const int row = chance(50) ? startLevelRow : livesRow;
+        const int row = optionLineTop(chance(50) ? 0 : 1);
         if (pick < 45) {
             clickArrow(chance(50) ? leftArrowX : rightArrowX, row, between(1, 40));
         } else if (pick < 50) {
-            if (static_cast<long>(displayGeneration - firstGeneration) < rebuildsAllowed)
+            if (static_cast<long>(displayRebuilds() - rebuildsBefore) < rebuildsAllowed)
                 click(switchLeft + 1 + below(62), switchTop + 1 + below(62));
         } else if (pick < 75) {
             click(between(backArea.left, backArea.right - 1),
@@ -451,7 +451,7 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
     Driver driver;
     driver.rng.seed(seed);
     driver.rebuildsAllowed = envNumber("KALMORA_SOAK_REBUILDS", 30);
-    driver.firstGeneration = displayGeneration;
+    driver.rebuildsBefore = displayRebuilds();
     ASSERT_EQ(stateProblem(), "") << "after start-up";
 
     std::string lastScreen = screen;
@@ -483,7 +483,7 @@ TEST_F(SoakRun, RandomInputOnEveryScreenKeepsTheStateConsistent) {
     }
 
     const Tally& tally = driver.tally;
-    const unsigned rebuilds = displayGeneration - driver.firstGeneration;
+    const unsigned rebuilds = displayRebuilds() - driver.rebuildsBefore;
     std::cout << "soak: ticks on";
     for (int i = 0; i < screenCount; ++i)
         std::cout << " " << screenNames[i] << " " << tally.screenTicks[i];

@@ -34,6 +34,7 @@ TEST_F(DisplayWindow, TheOpenGlLibraryOutlivesTheVideoSubsystem) {
     if (library != nullptr)
         dlclose(library);
     resetVideoMode("Kalmora", 0);
+    displayRebuilt();
     EXPECT_TRUE(displayUsable());
 }
 
@@ -60,6 +61,7 @@ TEST_F(DisplayWindow, AfterARebuildEveryReloadedSpriteStillDraws) {
 
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         resetVideoMode("Kalmora", 0);
+        displayRebuilt();
         ASSERT_TRUE(displayUsable());
         // Each rebuild reloads in another order than the one before.
         for (int k = 0; k < count; ++k) {

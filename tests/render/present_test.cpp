@@ -199,7 +199,11 @@ TEST_F(PresentWindow, TheWindowIsPaintedAgainAfterItMayHaveLostItsPicture) {
              SDL_PushEvent(&event);
              ASSERT_TRUE(pollEvent());
          }},
-        {"a display rebuild", [](PresentWindow&) { resetVideoMode("Kalmora", 0); }},
+        {"a display rebuild",
+         [](PresentWindow&) {
+             resetVideoMode("Kalmora", 0);
+             displayRebuilt();
+         }},
         {"a reloaded picture",
          [](PresentWindow& test) { loadSprite(test.backdrop, fixtureFolder, "size_64x64.png"); }},
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/settings.h"
 #include "board_model.h"
 #include "events.h"
 #include "program_state.h"

@@ -1,7 +1,9 @@
 #include "test_window.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 
+#include "SDL.h"
 #include "app/app_state.h"
 #include "program_state.h"
 #include "render/display.h"
@@ -31,6 +33,7 @@ TestWindow::TestWindow(bool withMedia) {
     openLog();
     configureAudio(0, 0, 128, 128);
     initDisplay("Kalmora", 0);
+    displayRebuilt();
     openSoundDevice();
     checkSoundDevice(soundDeviceBoundMs);
 }
@@ -44,6 +47,28 @@ TestWindow::~TestWindow() {
 std::string TestWindow::log() const {
     logStream.flush();
     return readFile(folder.path + "log.txt");
+}
+
+void paintDisplayList() {
+    invalidateWindow();
+    presentDisplayList();
+    invalidateWindow();
+}
+
+namespace {
+unsigned rebuilds = 0;
+} // namespace
+
+extern "C" void SDL_QuitSubSystem(Uint32 flags) {
+    static const auto forward =
+        reinterpret_cast<void (*)(Uint32)>(dlsym(RTLD_NEXT, "SDL_QuitSubSystem"));
+    if ((flags & SDL_INIT_VIDEO) != 0)
+        ++rebuilds;
+    forward(flags);
+}
+
+unsigned displayRebuilds() {
+    return rebuilds;
 }
 
 uint32_t readPixel(int x, int y) {

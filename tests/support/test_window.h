@@ -25,6 +25,18 @@ struct TestWindow {
 // Folder of the generated media in the build tree.
 std::string builtMediaDir();
 
+// Paints the whole frame described last into the back buffer of the test's
+// window, of the game's size, to be read back: the present of a window that
+// lost its picture, which leaves the frame painted there (in a window of
+// the game's size the painted corner is the window, and a swap keeps the
+// back buffer on Mesa). The next present paints the whole frame again.
+void paintDisplayList();
+
+// Display rebuilds in this process so far (render/display.h's
+// resetVideoMode): each shuts SDL's video subsystem, which this counts by
+// standing in for SDL_QuitSubSystem.
+unsigned displayRebuilds();
+
 // RGB of the window pixel (x, y), y counted from the top, of the frame
 // described so far, painted into the back buffer to be read.
 uint32_t readPixel(int x, int y);

@@ -260,7 +260,7 @@ def test_generator_layout_mirrors_the_games():
         "quitArea": L.QUIT_BOX,
         "menuLeft": L.MENU_X, "menuTop": L.MENU_Y, "menuWidth": L.MENU_W, "menuItemHeight": L.MENU_ITEM_H,
         "arrowSize": L.ARROW, "leftArrowX": L.ARROW_LEFT_X, "rightArrowX": L.ARROW_RIGHT_X,
-        "startLevelRow": L.OPTION_ROWS["Start level"], "livesRow": L.OPTION_ROWS["Lives"],
+        "firstOptionLine": L.OPTION_LINE_TOP, "optionLinePitch": L.OPTION_LINE_PITCH,
         "optionCounterLeft": L.OPTION_COUNTER_X, "optionCounterDrop": L.OPTION_COUNTER_DY,
         "switchLeft": L.SWITCH_BOX[0], "switchTop": L.SWITCH_BOX[1],
         "switchSize": L.SWITCH_BOX[2] - L.SWITCH_BOX[0], "backArea": L.BACK_BOX,

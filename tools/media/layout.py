@@ -30,8 +30,12 @@ MENU_X, MENU_Y = 271, 259
 MENU_W, MENU_ITEM_H = 258, 50
 MENU_ITEMS = ["New game", "Options", "Instructions", "Credits", "Exit"]
 
-# Options page.
-OPTION_ROWS = {"Start level": 239, "Lives": 339}   # arrow tops
+# Options page: its lines of arrows with a counter between them, each with a
+# label and a hint, one every OPTION_LINE_PITCH from the first (its arrows'
+# top), in the order of the game's settings table.
+OPTION_LINES = [("Start level", "where to begin"), ("Lives", "per game")]
+OPTION_LINE_TOP, OPTION_LINE_PITCH = 239, 100
+OPTION_ROWS = {name: OPTION_LINE_TOP + OPTION_LINE_PITCH * n for n, (name, _) in enumerate(OPTION_LINES)}
 ARROW = 64
 ARROW_LEFT_X, ARROW_RIGHT_X = 330, 460
 OPTION_COUNTER_X = 375

@@ -262,13 +262,12 @@ def options_canvas():
     title(c, (400, 112), "Options", 74)
     card(c, OPTIONS_CARD)
     label, hint = (255, 255, 255), (175, 185, 230)
-    for name, top in L.OPTION_ROWS.items():
-        y = top + L.OPTION_COUNTER_DY
+    for name, words in L.OPTION_LINES:
+        y = L.OPTION_ROWS[name] + L.OPTION_COUNTER_DY
         cy = y + L.COUNTER_H / 2
         c.text((136, cy), name, "bold", 25, label, "lm", shadow=(0, 1.5, 1.5, 0.5))
         inset_box(c, (L.OPTION_COUNTER_X - 4, y - 4, L.OPTION_COUNTER_X + L.COUNTER_W + 4, y + L.COUNTER_H + 4), 9)
-    c.text((548, 266), "where to begin", "medium", 16, hint, "lm")
-    c.text((548, 366), "per game", "medium", 16, hint, "lm")
+        c.text((548, cy), words, "medium", 16, hint, "lm")
     sy = (L.SWITCH_BOX[1] + L.SWITCH_BOX[3]) / 2
     c.text((136, sy), "Display", "bold", 25, label, "lm", shadow=(0, 1.5, 1.5, 0.5))
     c.text((468, sy), "window or full screen", "medium", 16, hint, "lm")
