@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "SDL.h"
-#include "SDL_syswm.h"
 #include "render/fullscreen_place.h"
 #include "support/layout.h"
 
@@ -172,26 +171,14 @@ WindowSize askWindowSize() {
     char driver[32] = "";
     if (SDL_VideoDriverName(driver, sizeof driver) == nullptr || std::strcmp(driver, "x11") != 0)
         return {screenWidth, screenHeight};
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    Display* display = nullptr;
-    Window window = 0;
-    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11) {
-        display = info.info.x11.display;
-        window = info.info.x11.window;
-    }
-    // Before the first window SDL may have no connection to lend.
-    Display* own = display == nullptr ? XOpenDisplay(nullptr) : nullptr;
-    if (own != nullptr)
-        display = own;
-    if (display == nullptr)
+    const GameDisplay game = borrowGameDisplay();
+    if (game.display == nullptr)
         return {screenWidth, screenHeight};
     const XErrorHandler kept = XSetErrorHandler(ignoreError);
-    const WindowSize size = askDesktop(display, window);
+    const WindowSize size = askDesktop(game.display, game.window);
     // Every error of the questions arrives before the handler goes back.
-    XSync(display, False);
-    if (own != nullptr)
-        XCloseDisplay(own);
+    XSync(game.display, False);
+    returnGameDisplay(game);
     XSetErrorHandler(kept);
     return size;
 }

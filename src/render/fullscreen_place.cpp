@@ -46,24 +46,27 @@ ScreenArea windowArea(Display* display, Window window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-FullscreenPlace findFullscreenPlace() {
+GameDisplay borrowGameDisplay() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    Display* display = nullptr;
-    Window window = 0;
-    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11) {
-        display = info.info.x11.display;
-        window = info.info.x11.window;
-    }
-    // Before the first window SDL may have no connection to lend.
-    Display* own = display == nullptr ? XOpenDisplay(nullptr) : nullptr;
-    if (own != nullptr)
-        display = own;
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.display != nullptr)
+        return {info.info.x11.display, info.info.x11.window, nullptr};
+    Display* const own = XOpenDisplay(nullptr);
+    return {own, 0, own};
+}
+
+void returnGameDisplay(const GameDisplay& borrowed) {
+    if (borrowed.own != nullptr)
+        XCloseDisplay(borrowed.own);
+}
+
+FullscreenPlace findFullscreenPlace() {
+    const GameDisplay game = borrowGameDisplay();
     FullscreenPlace place = {false, {0, 0, 0, 0}};
-    if (display != nullptr)
-        place =
-            placeFullscreen(askMonitors(display), rootArea(display), windowArea(display, window));
-    if (own != nullptr)
-        XCloseDisplay(own);
+    if (game.display != nullptr)
+        place = placeFullscreen(askMonitors(game.display), rootArea(game.display),
+                                windowArea(game.display, game.window));
+    returnGameDisplay(game);
     return place;
 }

@@ -13,6 +13,18 @@
 // window is while it has one. Call it before the window is shut.
 FullscreenPlace findFullscreenPlace();
 
+// SDL's connection to the X server and the game's window there; before the
+// first window SDL may have none to lend, and `own` is then a connection
+// of the caller's, which returnGameDisplay closes. No display at all when
+// SDL draws through another driver or the server cannot be reached.
+struct GameDisplay {
+    Display* display;
+    Window window;
+    Display* own;
+};
+GameDisplay borrowGameDisplay();
+void returnGameDisplay(const GameDisplay& borrowed);
+
 // What that asks, over any connection to the server; each is a round trip.
 // The monitors, none without libXrandr.
 std::vector<Monitor> askMonitors(Display* display);
