@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/process_setup.h"
+#include "sanitizer.h"
 
 namespace {
 // Runs `check` in a child process; its result, or false when the child did
@@ -62,14 +63,6 @@ TEST(StarvedProcess, TheSoftLimitOnOpenFilesIsRaisedToTheHardOne) {
         return getrlimit(RLIMIT_NOFILE, &now) == 0 && now.rlim_cur == 1024;
     }));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KALMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 TEST(StarvedProcess, AnAddressSpaceTooSmallIsRefusedNamingMemory) {
 #if defined(KALMORA_ADDRESS_SANITIZER)

@@ -13,6 +13,7 @@
 
 #include "SDL.h"
 #include "SDL_mixer.h"
+#include "sanitizer.h"
 #include "sound/audio_device.h"
 #include "sound/sound.h"
 #include "support/log.h"
@@ -292,14 +293,6 @@ TEST(ClosedMixer, EveryOperationIsHarmless) {
         release(effect);
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KALMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // The address space this process has mapped now.
 rlim_t mappedBytes() {
