@@ -27,6 +27,22 @@ void raiseFileLimit() {
     }
 }
 
+// sdl12-compat hands an OpenGL program a framebuffer of its own and, at
+// each swap, scales it into the window. The game scales and letterboxes
+// its picture itself, and shows a change by copying that part of the back
+// buffer to the window, which with the library's framebuffer holds nothing
+// of the game's: every change would cost a whole redraw, the library's
+// copy and a swap. So the game asks for the window's own buffer, as the
+// library's table of quirks does for programs that use that buffer. As
+// there, the player's own setting stands, and so does a scaled window the
+// player asked for, which only the library's framebuffer can scale. The
+// classic library reads neither variable.
+void leaveScalingToTheGame() {
+    const char* const windowScaling = std::getenv("SDL12COMPAT_WINDOW_SCALING");
+    if (windowScaling == nullptr || *windowScaling == '\0')
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+}
+
 void* nothing(void*) {
     return nullptr;
 }
@@ -43,6 +59,7 @@ bool threadsCanBeMade() {
 bool prepareProcess() {
     reopenStandardDescriptors();
     raiseFileLimit();
+    leaveScalingToTheGame();
     if (threadsCanBeMade())
         return true;
     // Read when the OpenGL driver loads, which is later.

@@ -8,10 +8,11 @@
 // Reopens on /dev/null whichever of descriptors 0 to 2 is closed, so that
 // neither the log nor the X connection becomes one of them for a library's
 // warning to be written into. Raises the soft limit on open files to the
-// hard one. When no thread can be made, tells Mesa's software renderer,
-// which would wait for its own threads forever, to use none; the game's
-// own helpers then do their work in place. Returns whether threads can be
-// made.
+// hard one. Asks sdl12-compat to let the game draw into the window's own
+// buffer, unless the player chose the library's scaling. When no thread
+// can be made, tells Mesa's software renderer, which would wait for its
+// own threads forever, to use none; the game's own helpers then do their
+// work in place. Returns whether threads can be made.
 bool prepareProcess();
 
 // Why files in the game folder cannot be reached ("" when they can):

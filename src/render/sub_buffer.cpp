@@ -23,10 +23,11 @@ struct SubBufferCopy {
 };
 SubBufferCopy found = {nullptr, nullptr, nullptr};
 
-// sdl12-compat may hand the game a framebuffer object of its own to paint
-// into, which its swap copies to the window: the back buffer then holds
-// none of the game's pixels, and only a swap shows them. OpenGL without
-// framebuffer objects answers with an error and leaves the value at 0.
+// sdl12-compat hands the game a framebuffer object of its own to paint
+// into when the player asked for its scaling (process_setup.cpp), and its
+// swap copies that to the window: the back buffer then holds none of the
+// game's pixels, and only a swap shows them. OpenGL without framebuffer
+// objects answers with an error and leaves the value at 0.
 bool paintingIntoFramebufferObject() {
     const GLenum framebufferBinding = 0x8CA6;
     GLint bound = 0;
