@@ -3,8 +3,9 @@
 
     pace.py GAME MEDIA [ROUNDS] [pace | rest]
 
-For each configuration it starts an X server of its own and the game from a
-fresh folder, then times, ROUNDS times each:
+For each configuration (a window and fullscreen at two sizes, on each SDL 1.2
+library) it starts an X server of its own and the game from a fresh folder,
+then times, ROUNDS times each:
   - a click on Options until the options page is fully faded in;
   - the pointer entering the Options item until the item is lit.
 The screen is read one pixel at a time through XGetImage, so the probe
@@ -37,10 +38,12 @@ CPU_SECONDS = float(os.environ.get("KALMORA_BENCH_REST_SECONDS", "10"))
 CONFIGURATIONS = [
     # name, screen size, fullscreen, busy loops, SDL library folder
     ("window 800x600, quiet", (800, 600), 0, 0, None),
+    ("window 800x600, sdl12-compat", (800, 600), 0, 0, COMPAT),
     ("window, two busy processes beside it", (800, 600), 0, 2, None),
     ("fullscreen on a 1920x1080 screen", (1920, 1080), 1, 0, None),
-    ("fullscreen on a 3840x2160 screen", (3840, 2160), 1, 0, None),
     ("fullscreen 1920x1080, sdl12-compat", (1920, 1080), 1, 0, COMPAT),
+    ("fullscreen on a 3840x2160 screen", (3840, 2160), 1, 0, None),
+    ("fullscreen 3840x2160, sdl12-compat", (3840, 2160), 1, 0, COMPAT),
 ]
 
 

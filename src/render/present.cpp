@@ -222,8 +222,9 @@ void paintDisplayList() {
 // How a frame reaches the window. The rectangle around what changed is
 // painted at the game's size into the frame texture (composeFrame); then,
 // where part of the back buffer can be shown, only the surface pixels that
-// must change, part by part (changedParts), are redrawn from the texture
-// and copied to the window, else the whole surface is redrawn and swapped.
+// must change, part by part where the picture is scaled (changedParts), are
+// redrawn from the texture and copied to the window, else the whole
+// surface is redrawn and swapped.
 // The two give the same pixels at every scale, since every frame is drawn
 // from the one texture, and nothing is shown that was not redrawn first,
 // so the back buffer is never trusted (the corner painted in is left as it
@@ -257,17 +258,19 @@ bool presentDisplayList() {
         redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
         SDL_GL_SwapBuffers();
     } else if (inPlace) {
-        for (int i = 0; i < changed.count; ++i)
-            showSubBuffer(changed.parts[i]);
+        showSubBuffer(bounds);
         copyIntoFrame(bounds, bounds.left, screenHeight - bounds.top - bounds.height);
     } else {
+        // Scaled up, the pixels between the parts would cost more than the
+        // parts. All are drawn before the first copy, which waits for them.
+        PixelRect mustChange[changedPartsCapacity];
         for (int i = 0; i < changed.count; ++i) {
-            const PixelRect mustChange = windowInvalid
-                                             ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
-                                             : gameRectOnSurface(gameArea(), changed.parts[i]);
-            redrawFromFrame(mustChange);
-            showSubBuffer(mustChange);
+            mustChange[i] = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
+                                          : gameRectOnSurface(gameArea(), changed.parts[i]);
+            redrawFromFrame(mustChange[i]);
         }
+        for (int i = 0; i < changed.count; ++i)
+            showSubBuffer(mustChange[i]);
     }
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;
