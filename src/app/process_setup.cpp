@@ -33,10 +33,10 @@ void raiseFileLimit() {
 // buffer to the window, which with the library's framebuffer holds nothing
 // of the game's: every change would cost a whole redraw, the library's
 // copy and a swap. So the game asks for the window's own buffer, as the
-// library's table of quirks does for programs that use that buffer. As
-// there, the player's own setting stands, and so does a scaled window the
-// player asked for, which only the library's framebuffer can scale. The
-// classic library reads neither variable.
+// library's table of quirks does for programs that reach around its
+// framebuffer. As there, the player's own setting stands, and so does a
+// scaled window the player asked for, which only the library's
+// framebuffer can scale. The classic library reads neither variable.
 void leaveScalingToTheGame() {
     const char* const windowScaling = std::getenv("SDL12COMPAT_WINDOW_SCALING");
     if (windowScaling == nullptr || *windowScaling == '\0')
