@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """How soon the real game answers the player, seen from outside its window.
 
-    pace.py GAME MEDIA [ROUNDS]
+    pace.py GAME MEDIA [ROUNDS] [pace | rest]
 
-For each configuration it starts an X server of its own and the game from a
-fresh folder, then times, ROUNDS times each:
+For each configuration (a window and fullscreen at two sizes, on each SDL 1.2
+library) it starts an X server of its own and the game from a fresh folder,
+then times, ROUNDS times each:
   - a click on Options until the options page is fully faded in;
   - the pointer entering the Options item until the item is lit.
 The screen is read one pixel at a time through XGetImage, so the probe
@@ -12,8 +13,10 @@ costs the X server next to nothing; input goes in through XTest. Which
 pixel to watch, and the colour it ends at, is learnt once per
 configuration by letting each change run to its end.
 
-It also reports the CPU share of a game with the cursor animating on the
-board, in a window and in fullscreen. Prints; asserts nothing.
+It also reports the CPU share of the game at rest, on the menu and with the
+cursor animating on the board, in a window and fullscreen at 1920x1080 and
+3840x2160, on each SDL 1.2 library, under openbox where it is installed:
+the libraries interleaved, the median of ROUNDS. Prints; asserts nothing.
 """
 import ctypes
 import os
@@ -35,10 +38,12 @@ CPU_SECONDS = float(os.environ.get("KALMORA_BENCH_REST_SECONDS", "10"))
 CONFIGURATIONS = [
     # name, screen size, fullscreen, busy loops, SDL library folder
     ("window 800x600, quiet", (800, 600), 0, 0, None),
+    ("window 800x600, sdl12-compat", (800, 600), 0, 0, COMPAT),
     ("window, two busy processes beside it", (800, 600), 0, 2, None),
     ("fullscreen on a 1920x1080 screen", (1920, 1080), 1, 0, None),
-    ("fullscreen on a 3840x2160 screen", (3840, 2160), 1, 0, None),
     ("fullscreen 1920x1080, sdl12-compat", (1920, 1080), 1, 0, COMPAT),
+    ("fullscreen on a 3840x2160 screen", (3840, 2160), 1, 0, None),
+    ("fullscreen 3840x2160, sdl12-compat", (3840, 2160), 1, 0, COMPAT),
 ]
 
 
@@ -70,11 +75,26 @@ ALL_PLANES = 0xFFFFFFFF
 Z_PIXMAP = 2
 
 
-class Screen:
-    """One Xvfb server and a connection to it."""
+# No frames, and the game's window at the origin where the screen is read.
+OPENBOX_RC = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <applications>
+    <application class="*"><decor>no</decor></application>
+    <application name="kalmora">
+      <position force="yes"><x>0</x><y>0</y></position>
+    </application>
+  </applications>
+</openbox_config>
+"""
 
-    def __init__(self, folder, size):
+
+class Screen:
+    """One Xvfb server and a connection to it, managed by openbox when asked."""
+
+    def __init__(self, folder, size, managed=False):
         self.size = size
+        self.manager = None
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
@@ -90,6 +110,19 @@ class Screen:
         if not self.connection:
             raise RuntimeError("cannot open " + self.name)
         self.root = xlib.XDefaultRootWindow(self.connection)
+        if managed:
+            self.manage(folder)
+
+    def manage(self, folder):
+        rc = folder + "-openbox.xml"
+        with open(rc, "w") as out:
+            out.write(OPENBOX_RC)
+        env = dict(os.environ, DISPLAY=self.name)
+        self.manager = subprocess.Popen(["openbox", "--config-file", rc], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("openbox", lambda: "window id" in subprocess.run(
+            ["xprop", "-display", self.name, "-root", "_NET_SUPPORTING_WM_CHECK"],
+            capture_output=True, text=True, timeout=10).stdout)
 
     def grab(self, x, y, w, h):
         """RGB pixels of a screen rectangle, as a h x w x 3 array."""
@@ -118,6 +151,9 @@ class Screen:
         xlib.XFlush(self.connection)
 
     def stop(self):
+        if self.manager:
+            self.manager.terminate()
+            self.manager.wait()
         xlib.XCloseDisplay(self.connection)
         self.server.terminate()
         self.server.wait()
@@ -270,23 +306,44 @@ def pace(screen, game, rounds):
     return shown, hovered
 
 
-def cpu_on_board(screen, game):
-    """Percent of one core over CPU_SECONDS with the cursor on the board."""
-    time.sleep(3)
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def cpu_share(pids):
+    """Percent of one core each process used over the next CPU_SECONDS."""
+    hz = os.sysconf("SC_CLK_TCK")
+    before = [cpu_ticks(pid) for pid in pids]
+    time.sleep(CPU_SECONDS)
+    return [100.0 * (cpu_ticks(pid) - b) / hz / CPU_SECONDS for pid, b in zip(pids, before)]
+
+
+def resident_mb(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def rest_costs(screen, game):
+    """The game's CPU on the menu untouched and with the cursor animating on
+    the board, the X server's beside it, and the game's resident memory."""
+    pids = [game.process.pid, screen.server.pid]
+    time.sleep(3)  # the rest of the assets load a tick at a time
+    game.move(*OFF_ITEMS)
+    time.sleep(1)
+    menu, menu_server = cpu_share(pids)
+    menu_rss = resident_mb(game.process.pid)
     game.click(L.MENU_X + L.MENU_W // 2, L.MENU_Y + L.MENU_ITEM_H // 2)  # New game
     time.sleep(1)
     game.move(300, 300)
     time.sleep(1)
-    hz = os.sysconf("SC_CLK_TCK")
-
-    def used():
-        with open("/proc/%d/stat" % game.process.pid) as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-
-    before = used()
-    time.sleep(CPU_SECONDS)
-    return 100.0 * (used() - before) / hz / CPU_SECONDS
+    board, board_server = cpu_share(pids)
+    return {"menu": menu, "board": board, "server": max(menu_server, board_server),
+            "menu_rss": menu_rss, "game_rss": resident_mb(game.process.pid)}
 
 
 def span(values, unit=1000.0):
@@ -298,8 +355,8 @@ def span(values, unit=1000.0):
     return text
 
 
-def run_in(folder, size, fullscreen, sdl_dir, game_path, media, work):
-    screen = Screen(folder, size)
+def run_in(folder, size, fullscreen, sdl_dir, game_path, media, work, managed=False):
+    screen = Screen(folder, size, managed)
     game = None
     try:
         game = Game(screen, game_path, media, folder, fullscreen, sdl_dir)
@@ -310,17 +367,61 @@ def run_in(folder, size, fullscreen, sdl_dir, game_path, media, work):
         screen.stop()
 
 
+REST_SIZES = [("window 800x600", (800, 600), 0), ("fullscreen 1920x1080", (1920, 1080), 1),
+              ("fullscreen 3840x2160", (3840, 2160), 1)]
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def rest_table(game_path, media, rounds, work):
+    """The rest costs on both libraries at every size, the libraries
+    interleaved so that a change in the machine's load touches both."""
+    managed = shutil.which("openbox") is not None
+    libraries = [("classic", None)] + ([("sdl12-compat", COMPAT)] if os.path.isdir(COMPAT) else [])
+    print("  At rest, %% of one core over %.0f s, median of %d (range)%s; load average %.2f"
+          % (CPU_SECONDS, rounds, ", under openbox" if managed else "", os.getloadavg()[0]))
+    print("  %-22s %-13s %-20s %-20s %-12s %s" % ("configuration", "library", "menu untouched",
+                                                   "cursor on the board", "X server",
+                                                   "resident MB, menu / game"))
+    for n, (name, size, fullscreen) in enumerate(REST_SIZES):
+        seen = {library: [] for library, _ in libraries}
+        for r in range(rounds):
+            for library, sdl_dir in libraries:
+                seen[library].append(run_in(os.path.join(work, "rest%d-%s-%d" % (n, library, r)),
+                                            size, fullscreen, sdl_dir, game_path, media,
+                                            rest_costs, managed))
+        for library, _ in libraries:
+            runs = seen[library]
+
+            def figure(key, unit="%"):
+                values = [run[key] for run in runs]
+                return "%.1f%s (%.1f-%.1f)" % (median(values), unit, min(values), max(values))
+
+            print("  %-22s %-13s %-20s %-20s %-12s %.0f / %.0f" % (
+                name, library, figure("menu"), figure("board"),
+                "%.1f%%" % median([run["server"] for run in runs]),
+                median([run["menu_rss"] for run in runs]),
+                median([run["game_rss"] for run in runs])), flush=True)
+    print("  (load average %.2f at the end)" % os.getloadavg()[0])
+
+
 def main():
     game_path, media = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 4
+    parts = sys.argv[4:] or ["pace", "rest"]
     if not os.path.isdir(COMPAT):
         print("  (no sdl12-compat in %s: its row is skipped)" % COMPAT)
     work = tempfile.mkdtemp(prefix="kalmora-pace.")
     try:
-        print("  %-40s %-32s %s" % ("configuration", "click -> options page shown",
-                                    "pointer -> item lit"))
+        if "pace" in parts:
+            print("  %-40s %-32s %s" % ("configuration", "click -> options page shown",
+                                        "pointer -> item lit"))
         for n, (name, size, fullscreen, busy, sdl_dir) in enumerate(CONFIGURATIONS):
-            if sdl_dir and not os.path.isdir(sdl_dir):
+            if "pace" not in parts or sdl_dir and not os.path.isdir(sdl_dir):
                 continue
             loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(busy)]
             try:
@@ -332,12 +433,8 @@ def main():
                     loop.kill()
                     loop.wait()
             print("  %-40s %-32s %s" % (name, span(shown), span(hovered)), flush=True)
-        for n, (name, size, fullscreen) in enumerate([("window 800x600", (800, 600), 0),
-                                                     ("fullscreen 1920x1080", (1920, 1080), 1)]):
-            share = run_in(os.path.join(work, "cpu%d" % n), size, fullscreen, None, game_path,
-                           media, cpu_on_board)
-            print("  CPU, cursor animating on the board, %s: %.1f %% of one core (%.0f s)"
-                  % (name, share, CPU_SECONDS), flush=True)
+        if "rest" in parts:
+            rest_table(game_path, media, rounds, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

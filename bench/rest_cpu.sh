@@ -2,7 +2,7 @@
 # CPU share of one core and resident memory of the real game left alone,
 # beside bare programs that paint the same weight of frame always, every
 # fifth tick, or only on change. Sourced by bench/run.sh, which has started
-# the X server and set $bench, $game and DISPLAY.
+# the X server and set $bench, $game, DISPLAY, $library and on().
 #   KALMORA_BENCH_REST_SECONDS   length of each measured window (default 10)
 rest=${KALMORA_BENCH_REST_SECONDS:-10}
 hz=$(getconf CLK_TCK)
@@ -29,7 +29,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 
 # A bare program, left running for one window and measured into $share.
 bare_share() {
-    "$bench/kalmora_bare_redraw" "$@" >/dev/null 2>&1 &
+    $(on "$library") "$bench/kalmora_bare_redraw" "$@" >/dev/null 2>&1 &
     local pid=$!
     wait_window '^Kalmora bare$'
     sleep 1
@@ -39,7 +39,7 @@ bare_share() {
 }
 
 xdotool mousemove 700 100 # off every menu item: nothing to light
-"$game/kalmora" >/dev/null 2>&1 &
+$(on "$library") "$game/kalmora" >/dev/null 2>&1 &
 pid=$!
 wait_window '^Kalmora$'
 sleep 2 # start-up and the music's first buffers

@@ -64,6 +64,22 @@ unsigned long rendererThreads() {
     return online < 1 ? 1 : std::min(static_cast<unsigned long>(online), most);
 }
 
+// sdl12-compat hands an OpenGL program a framebuffer of its own and, at
+// each swap, scales it into the window. The game scales and letterboxes
+// its picture itself, and shows a change by copying that part of the back
+// buffer to the window, which with the library's framebuffer holds nothing
+// of the game's: every change would cost a whole redraw, the library's
+// copy and a swap. So the game asks for the window's own buffer, as the
+// library's table of quirks does for programs that reach around its
+// framebuffer. As there, the player's own setting stands, and so does a
+// scaled window the player asked for, which only the library's
+// framebuffer can scale. The classic library reads neither variable.
+void leaveScalingToTheGame() {
+    const char* const windowScaling = std::getenv("SDL12COMPAT_WINDOW_SCALING");
+    if (windowScaling == nullptr || *windowScaling == '\0')
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+}
+
 void* nothing(void*) {
     return nullptr;
 }
@@ -81,6 +97,7 @@ bool prepareProcess() {
     boundThreadReservations();
     reopenStandardDescriptors();
     raiseFileLimit();
+    leaveScalingToTheGame();
     if (threadsCanBeMade())
         return true;
     // Read when the OpenGL driver loads, which is later.

@@ -8,12 +8,14 @@
 // Reopens on /dev/null whichever of descriptors 0 to 2 is closed, so that
 // neither the log nor the X connection becomes one of them for a library's
 // warning to be written into. Raises the soft limit on open files to the
-// hard one. When no thread can be made, tells Mesa's software renderer,
-// which would wait for its own threads forever, to use none; the game then
-// plays without sound, since the sound device is opened on a thread of its
-// own. Before any of that, bounds what each thread reserves of the address
-// space: one heap for all, and a stack of a fixed size whatever the stack
-// limit. Returns whether threads can be made.
+// hard one. Asks sdl12-compat to let the game draw into the window's own
+// buffer, unless the player chose the library's scaling. When no thread
+// can be made, tells Mesa's software renderer, which would wait for its
+// own threads forever, to use none; the game then plays without sound,
+// since the sound device is opened on a thread of its own. Before any of
+// that, bounds what each thread reserves of the address space: one heap
+// for all, and a stack of a fixed size whatever the stack limit. Returns
+// whether threads can be made.
 bool prepareProcess();
 
 // Why files in the game folder cannot be reached ("" when they can):

@@ -18,23 +18,60 @@ size_t styleBytes(int count) {
     return sizeof(DrawStyle) * static_cast<size_t>(count);
 }
 
-// Grown to cover whole pixels, in floats until clipped to the frame.
-struct Bounds {
-    float left;
-    float top;
-    float right;
-    float bottom;
-};
+// The whole pixels a quad covers within the frame; a turned quad is taken
+// to cover the whole frame.
+PixelRect pixelsCovered(const SpriteDraw& draw, int width, int height) {
+    if (draw.angle != 0.0f)
+        return {0, 0, width, height};
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // A mirrored quad has a negative width or height.
+    const int left =
+        static_cast<int>(std::floor(std::max(std::min(draw.x, draw.x + draw.width), 0.0f)));
+    const int top =
+        static_cast<int>(std::floor(std::max(std::min(draw.y, draw.y + draw.height), 0.0f)));
+    const int right =
+        static_cast<int>(std::ceil(std::min(std::max(draw.x, draw.x + draw.width), w)));
+    const int bottom =
+        static_cast<int>(std::ceil(std::min(std::max(draw.y, draw.y + draw.height), h)));
+    if (right <= left || bottom <= top)
+        return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
 
-void takeIn(Bounds& bounds, const SpriteDraw& draw, float width, float height) {
-    if (draw.angle != 0.0f) {
-        bounds = {0.0f, 0.0f, width, height};
+PixelRect around(const PixelRect& a, const PixelRect& b) {
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    const PixelRect common = intersection(a, b);
+    return common.width > 0 && common.height > 0;
+}
+
+void takeIn(ChangedParts& changed, PixelRect place) {
+    if (place.width <= 0 || place.height <= 0)
+        return;
+    changed.bounds = changed.count == 0 ? place : around(changed.bounds, place);
+    // A part joined with the place may reach parts it did not before.
+    for (int i = 0; i < changed.count;) {
+        if (overlap(changed.parts[i], place)) {
+            place = around(place, changed.parts[i]);
+            changed.parts[i] = changed.parts[--changed.count];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (changed.count == changedPartsCapacity) {
+        changed.parts[0] = changed.bounds;
+        changed.count = 1;
         return;
     }
-    bounds.left = std::min({bounds.left, draw.x, draw.x + draw.width});
-    bounds.right = std::max({bounds.right, draw.x, draw.x + draw.width});
-    bounds.top = std::min({bounds.top, draw.y, draw.y + draw.height});
-    bounds.bottom = std::max({bounds.bottom, draw.y, draw.y + draw.height});
+    changed.parts[changed.count++] = place;
 }
 
 bool sameQuad(const DisplayList& a, const SpriteDraw& qa, const DisplayList& b,
@@ -82,27 +119,19 @@ void copyDisplayList(DisplayList& to, const DisplayList& from) {
     std::memcpy(to.draws, from.draws, drawBytes(from.count));
 }
 
-PixelRect changedArea(const DisplayList& shown, const DisplayList& described, int width,
-                      int height) {
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    Bounds bounds = {w, h, 0.0f, 0.0f};
+ChangedParts changedParts(const DisplayList& shown, const DisplayList& described, int width,
+                          int height) {
+    ChangedParts changed = {};
     const int common = std::min(shown.count, described.count);
     for (int i = 0; i < common; ++i) {
         if (sameQuad(shown, shown.draws[i], described, described.draws[i]))
             continue;
-        takeIn(bounds, shown.draws[i], w, h);
-        takeIn(bounds, described.draws[i], w, h);
+        takeIn(changed, pixelsCovered(shown.draws[i], width, height));
+        takeIn(changed, pixelsCovered(described.draws[i], width, height));
     }
     for (int i = common; i < shown.count; ++i)
-        takeIn(bounds, shown.draws[i], w, h);
+        takeIn(changed, pixelsCovered(shown.draws[i], width, height));
     for (int i = common; i < described.count; ++i)
-        takeIn(bounds, described.draws[i], w, h);
-    const int left = static_cast<int>(std::floor(std::max(bounds.left, 0.0f)));
-    const int top = static_cast<int>(std::floor(std::max(bounds.top, 0.0f)));
-    const int right = static_cast<int>(std::ceil(std::min(bounds.right, w)));
-    const int bottom = static_cast<int>(std::ceil(std::min(bounds.bottom, h)));
-    if (right <= left || bottom <= top)
-        return {0, 0, 0, 0};
-    return {left, top, right - left, bottom - top};
+        takeIn(changed, pixelsCovered(described.draws[i], width, height));
+    return changed;
 }

@@ -64,10 +64,18 @@ inline bool sameBatch(const SpriteDraw& a, const SpriteDraw& b) {
     return a.texture == b.texture && a.style == b.style;
 }
 
-// The smallest rectangle of window pixels (the game's width by height)
-// outside which `shown` and `described` paint the same pixels: the bounds of
-// every quad, old and new, whose place in the list holds something else
-// (another quad, another colour, or nothing). A turned quad changes the
-// whole frame. Nothing when the frames are the same.
-PixelRect changedArea(const DisplayList& shown, const DisplayList& described, int width,
-                      int height);
+// Where two frames paint different pixels, in window pixels of the game's
+// width by height: the place of every quad, old and new, whose place in
+// the list holds something else (another quad, another colour, or
+// nothing), with places that overlap joined into one part. Changes that lie
+// apart stay apart (the cursor's five cells are five parts, not the square
+// around them); past the capacity, the parts so far become the one
+// rectangle around them. A turned quad changes the whole frame.
+const int changedPartsCapacity = 8;
+struct ChangedParts {
+    int count; // 0 when the frames paint the same pixels
+    PixelRect parts[changedPartsCapacity];
+    PixelRect bounds; // around every part
+};
+ChangedParts changedParts(const DisplayList& shown, const DisplayList& described, int width,
+                          int height);

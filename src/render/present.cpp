@@ -212,16 +212,17 @@ void displayRebuilt() {
     windowInvalid = true;
 }
 
-// How a frame reaches the window. What changed is painted at the game's
-// size into the frame texture (composeFrame); then, where part of the back
-// buffer can be shown, only the surface pixels that must change are
+// How a frame reaches the window. The rectangle around what changed is
+// painted at the game's size into the frame texture (composeFrame); then,
+// where part of the back buffer can be shown, only the surface pixels that
+// must change, part by part where the picture is scaled (changedParts), are
 // redrawn from the texture and copied to the window, else the whole
-// surface is redrawn and swapped. The two give the same pixels at every
-// scale, since every frame is drawn from the one texture, and nothing is
-// shown that was not redrawn first, so the back buffer is never trusted
-// (the corner painted in is left as it is). A window of the game's size is
-// the one exception: its letterbox is the corner painted in, so what was
-// painted is shown as it is.
+// surface is redrawn and swapped.
+// The two give the same pixels at every scale, since every frame is drawn
+// from the one texture, and nothing is shown that was not redrawn first,
+// so the back buffer is never trusted (the corner painted in is left as it
+// is). A window of the game's size is the one exception: its letterbox is
+// the corner painted in, so what was painted is shown as it is.
 bool presentDisplayList() {
     // Without a video surface SDL 1.2 crashes on a swap; the game then runs
     // on unseen, as it would with a display that cannot show anything.
@@ -235,26 +236,34 @@ bool presentDisplayList() {
     }
     if (!windowInvalid && sameDisplayList(*describedList, shownList))
         return false;
-    const PixelRect changed =
-        windowInvalid ? PixelRect{0, 0, screenWidth, screenHeight}
-                      : changedArea(shownList, *describedList, screenWidth, screenHeight);
+    const PixelRect whole = {0, 0, screenWidth, screenHeight};
+    const ChangedParts changed =
+        windowInvalid ? ChangedParts{1, {whole}, whole}
+                      : changedParts(shownList, *describedList, screenWidth, screenHeight);
+    const PixelRect& bounds = changed.bounds;
     const bool showsPart = subBufferAvailable();
     const bool inPlace = surfaceWidth == screenWidth && surfaceHeight == screenHeight;
     // In place, the picture is kept in the frame texture only once it is
     // shown: a software GL compiles its first copy into a texture, tens of
     // milliseconds that the first frame need not wait for.
-    composeFrame(changed, showsPart && inPlace);
+    composeFrame(bounds, showsPart && inPlace);
     if (!showsPart) {
         redrawFromFrame({0, 0, surfaceWidth, surfaceHeight});
         SDL_GL_SwapBuffers();
     } else if (inPlace) {
-        showSubBuffer(changed);
-        copyIntoFrame(changed, changed.left, bottomUpY(changed, screenHeight));
+        showSubBuffer(bounds);
+        copyIntoFrame(bounds, bounds.left, bottomUpY(bounds, screenHeight));
     } else {
-        const PixelRect mustChange = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
-                                                   : gameRectOnSurface(gameArea(), changed);
-        redrawFromFrame(mustChange);
-        showSubBuffer(mustChange);
+        // Scaled up, the pixels between the parts would cost more than the
+        // parts. All are drawn before the first copy, which waits for them.
+        PixelRect mustChange[changedPartsCapacity];
+        for (int i = 0; i < changed.count; ++i) {
+            mustChange[i] = windowInvalid ? PixelRect{0, 0, surfaceWidth, surfaceHeight}
+                                          : gameRectOnSurface(gameArea(), changed.parts[i]);
+            redrawFromFrame(mustChange[i]);
+        }
+        for (int i = 0; i < changed.count; ++i)
+            showSubBuffer(mustChange[i]);
     }
     copyDisplayList(shownList, *describedList);
     windowInvalid = false;

@@ -23,16 +23,25 @@ struct SubBufferCopy {
 };
 SubBufferCopy found = {nullptr, nullptr, nullptr};
 
-// sdl12-compat may hand the game a framebuffer object of its own to paint
-// into, which its swap copies to the window: the back buffer then holds
-// none of the game's pixels, and only a swap shows them. OpenGL without
-// framebuffer objects answers with an error and leaves the value at 0.
+// sdl12-compat hands the game a framebuffer object of its own to paint
+// into when the player asked for its scaling (process_setup.cpp), and its
+// swap copies that to the window: the back buffer then holds none of the
+// game's pixels, and only a swap shows them. OpenGL without framebuffer
+// objects answers with an error and leaves the value at 0.
 bool paintingIntoFramebufferObject() {
     const GLenum framebufferBinding = 0x8CA6;
     GLint bound = 0;
     glGetIntegerv(framebufferBinding, &bound);
     glGetError();
     return bound != 0;
+}
+
+// GLX belongs to X11. On Wayland, where sdl12-compat draws natively, the
+// context is EGL's, and a look-up of a glX name may find a stub that does
+// nothing.
+bool onX11() {
+    char driver[16] = "";
+    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
 // The name as a whole word of the space-separated list.
@@ -56,7 +65,7 @@ bool windowHasSurfaceSize() {
 
 void lookUpSubBuffer() {
     found = {nullptr, nullptr, nullptr};
-    if (paintingIntoFramebufferObject())
+    if (paintingIntoFramebufferObject() || !onX11())
         return;
     const auto currentDisplay =
         reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));

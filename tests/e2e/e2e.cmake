@@ -38,7 +38,7 @@ set(e2e_scenarios
   fullscreen_one_monitor_left fullscreen_resolution_changed
   window_scale_2x window_scale_1_5x window_scale_fits window_scale_none
   stopped_during_start_up window_gone stopped_and_resumed two_copies resting_pointer
-  stuck_sound frozen_sound sound_server_restarted sound_server_late starved)
+  stuck_sound frozen_sound sound_server_restarted sound_server_late starved players_scaling)
 # Under openbox, a click on sdl12-compat's window was not seen to press the
 # tile beside the covering window; that scenario runs on the classic library.
 set(classic_only_scenarios uncover_managed)

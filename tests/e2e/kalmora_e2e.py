@@ -1116,6 +1116,41 @@ def fitted_area(screen):
     return ((width - shown_width) // 2, (height - shown_height) // 2, shown_width, shown_height)
 
 
+# Room for a window sdl12-compat doubles, and for fullscreen's picture
+# doubled between bars.
+SCALING_SCREEN = (1920, 1200)
+
+
+def players_scaling(suite):
+    """The game leaves sdl12-compat's scaling framebuffer out, but a player
+    may ask for it: SDL12COMPAT_OPENGL_SCALING=1, or a window the library
+    scales (SDL12COMPAT_WINDOW_SCALING=2). The frame then reaches the window
+    only through the library's copy and swap; the picture is the same,
+    the bars black, a part painted after a whole frame shows the press, and
+    clicks land where things are drawn. The classic library reads neither
+    variable: its window stays at the game's size."""
+    x = suite.x
+    mode = x.mode()
+    game = suite.start("fullscreen", settings="0\n1\n1\n",
+                       extra_env={"SDL12COMPAT_OPENGL_SCALING": "1"})
+    see_fullscreen(suite, "the menu in fullscreen on the library's framebuffer",
+                   (160, 0, 1600, 1200), mode)
+    board = new_game(suite, game).board(top=1)
+    press_and_see(suite, game, board, harmless_cell(board))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+    game = suite.start("window", settings="0\n1\n0\n", window_at=(0, 0),
+                       extra_env={"SDL12COMPAT_WINDOW_SCALING": "2"})
+    size = (2 * SCREEN_W, 2 * SCREEN_H) if suite.sdl_dir else (SCREEN_W, SCREEN_H)
+    geometry = wait_for("a %dx%d window" % size, lambda: (
+        lambda shown: shown if shown and shown[2:] == size else None)(game.geometry()))
+    suite.picture = geometry
+    suite.see("the menu in the window", Screen.on_menu)
+    board = new_game(suite, game).board(top=1)
+    press_and_see(suite, game, board, harmless_cell(board))
+    expect(game.close() == 0, "the game exited with a failure status")
+
+
 def menu_item_at(point):
     """The menu item at a game pixel, or None."""
     x, y = point
@@ -2321,7 +2356,8 @@ SCENARIOS = {f.__name__: f for f in (start_up, play_level, lose, quit_dialog, op
                                       stopped_by(signal.SIGINT), stopped_by(signal.SIGHUP),
                                       stopped_during_start_up, window_gone, stopped_and_resumed,
                                       two_copies, resting_pointer, stuck_sound, frozen_sound,
-                                      sound_server_restarted, sound_server_late, starved)}
+                                      sound_server_restarted, sound_server_late, starved,
+                                      players_scaling)}
 for name, (size, *areas) in FULLSCREEN_SCREENS.items():
     SCENARIOS[name] = lambda suite, areas=areas: fullscreen(suite, *areas)
 for name, (size, *change) in SCREEN_CHANGES.items():
@@ -2353,6 +2389,8 @@ def main():
             size = DISPLAY_SCREEN
         if args.scenario == "resting_pointer":
             size = RESTING_SCREEN
+        if args.scenario == "players_scaling":
+            size = SCALING_SCREEN
         suite = Suite(args.game, args.send_close, media, folder, args.sdl_dir, size)
         suite.slow_reads = args.slow_reads and os.path.abspath(args.slow_reads)
         SCENARIOS[args.scenario](suite)

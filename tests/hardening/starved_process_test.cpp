@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "app/process_setup.h"
 #include "sanitizer.h"
@@ -137,6 +139,40 @@ TEST(StarvedProcess, ALimitOnOpenFilesTooLowIsRefusedNamingIt) {
                                  0) == 0;
         })) << row.soft
             << ":" << row.hard;
+    }
+}
+
+// Both unset, or both the same text.
+bool sameValue(const char* a, const char* b) {
+    return a == nullptr || b == nullptr ? a == b : std::string(a) == b;
+}
+
+// sdl12-compat's scaling framebuffer is left out unless the player set it
+// or asked it for a scaled window; the player's values are kept as given.
+TEST(StarvedProcess, SdlCompatScalingIsLeftOutUnlessThePlayerChoseIt) {
+    struct Row {
+        const char* openglScaling; // as the player set it; null: unset
+        const char* windowScaling;
+        const char* expected; // null: unset
+    };
+    for (const Row& row : {Row{nullptr, nullptr, "0"}, Row{"1", nullptr, "1"},
+                           Row{"0", nullptr, "0"}, Row{"", nullptr, ""}, Row{nullptr, "2", nullptr},
+                           Row{nullptr, "", "0"}, Row{"1", "2", "1"}}) {
+        EXPECT_TRUE(holdsInChild([&row] {
+            for (const auto& [name, value] : {std::pair<const char*, const char*>{
+                                                  "SDL12COMPAT_OPENGL_SCALING", row.openglScaling},
+                                              {"SDL12COMPAT_WINDOW_SCALING", row.windowScaling}}) {
+                if (value == nullptr)
+                    unsetenv(name);
+                else
+                    setenv(name, value, 1);
+            }
+            prepareProcess();
+            return sameValue(std::getenv("SDL12COMPAT_OPENGL_SCALING"), row.expected) &&
+                   sameValue(std::getenv("SDL12COMPAT_WINDOW_SCALING"), row.windowScaling);
+        })) << "OpenGL scaling "
+            << (row.openglScaling ? row.openglScaling : "unset") << ", window scaling "
+            << (row.windowScaling ? row.windowScaling : "unset");
     }
 }
 

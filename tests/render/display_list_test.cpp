@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "render/display.h"
 #include "render/display_list.h"
@@ -158,14 +160,116 @@ TEST_F(TwoFrames, TheChangedAreaBoundsEveryQuadThatDiffersOldAndNew) {
         {"a quad turned", with([](DisplayList& l) { l.draws[1].angle = 1.0f; }), {0, 0, 800, 600}},
     };
     for (const Case& c : cases) {
-        const PixelRect area = changedArea(a, c.described, 800, 600);
+        const PixelRect area = changedParts(a, c.described, 800, 600).bounds;
         EXPECT_EQ(area.left, c.expected.left) << c.what;
         EXPECT_EQ(area.top, c.expected.top) << c.what;
         EXPECT_EQ(area.width, c.expected.width) << c.what;
         EXPECT_EQ(area.height, c.expected.height) << c.what;
-        const PixelRect back = changedArea(c.described, a, 800, 600);
+        const PixelRect back = changedParts(c.described, a, 800, 600).bounds;
         EXPECT_EQ(back.width * back.height, area.width * area.height) << c.what << ", backwards";
     }
+}
+
+bool within(const PixelRect& inner, const PixelRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+// A board of 40-pixel cells 42 pixels apart, as the game's, with one quad
+// drawn over each cell named.
+DisplayList boardWith(const std::vector<std::pair<int, int>>& over) {
+    DisplayList list;
+    clearDisplayList(list);
+    auto cell = [](int column, int row) {
+        SpriteDraw draw = quad(89.0f + 42.0f * static_cast<float>(column));
+        draw.y = 51.0f + 42.0f * static_cast<float>(row);
+        return draw;
+    };
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 12; ++column)
+            list.draws[list.count++] = cell(column, row);
+    for (const auto& [column, row] : over) {
+        list.draws[list.count] = cell(column, row);
+        list.draws[list.count++].texture = 8;
+    }
+    return list;
+}
+
+// Only what differs is painted and shown, so the parts must hold every
+// changed quad's place, old and new, and lie apart where the changes do:
+// scaled up, the pixels between the cursor's cells would cost more than
+// the cells.
+TEST(ChangedParts, ChangesApartStayApartAndEveryChangedPlaceIsCovered) {
+    const std::vector<std::pair<int, int>> cross = {{5, 5}, {6, 5}, {4, 5}, {5, 6}, {5, 4}};
+    const std::vector<std::pair<int, int>> crossRight = {{6, 5}, {7, 5}, {5, 5}, {6, 6}, {6, 4}};
+    auto nextFrame = [](DisplayList list) {
+        for (int i = 144; i < list.count; ++i)
+            list.draws[i].texLeft = 0.25f;
+        return list;
+    };
+    std::vector<std::pair<int, int>> scattered;
+    for (int i = 0; i < 12; ++i)
+        scattered.push_back({i, (i * 5) % 12});
+    DisplayList overlapping = boardWith({});
+    // Two places apart, then one that overlaps both.
+    for (float x : {0.0f, 100.0f, 30.0f}) {
+        overlapping.draws[overlapping.count] = quad(x);
+        overlapping.draws[overlapping.count++].width = 80.0f;
+    }
+    struct Case {
+        const char* what;
+        DisplayList shown;
+        DisplayList described;
+        int parts; // -1: at most the capacity
+    };
+    const Case cases[] = {
+        {"the cursor's next frame", boardWith(cross), nextFrame(boardWith(cross)), 5},
+        {"the cursor moved a cell right", boardWith(cross), boardWith(crossRight), 8},
+        {"a quad that joins two parts", boardWith({}), overlapping, 1},
+        {"more places apart than parts", boardWith({}), boardWith(scattered), -1},
+        {"the same frame", boardWith(cross), boardWith(cross), 0},
+    };
+    for (const Case& c : cases) {
+        const ChangedParts changed = changedParts(c.shown, c.described, 800, 600);
+        if (c.parts >= 0) {
+            EXPECT_EQ(changed.count, c.parts) << c.what;
+        }
+        EXPECT_LE(changed.count, changedPartsCapacity) << c.what;
+        for (int i = 0; i < changed.count; ++i) {
+            EXPECT_TRUE(within(changed.parts[i], changed.bounds)) << c.what << ", part " << i;
+            for (int j = i + 1; j < changed.count; ++j) {
+                const PixelRect common = intersection(changed.parts[i], changed.parts[j]);
+                EXPECT_TRUE(common.width == 0 || common.height == 0)
+                    << c.what << ": parts " << i << " and " << j << " overlap";
+            }
+        }
+        for (const DisplayList* list : {&c.shown, &c.described}) {
+            for (int q = 0; q < list->count; ++q) {
+                const bool same =
+                    q < c.shown.count && q < c.described.count &&
+                    std::memcmp(&c.shown.draws[q], &c.described.draws[q], sizeof(SpriteDraw)) == 0;
+                if (same)
+                    continue;
+                const SpriteDraw& draw = list->draws[q];
+                const PixelRect place = {static_cast<int>(draw.x), static_cast<int>(draw.y),
+                                         static_cast<int>(draw.width),
+                                         static_cast<int>(draw.height)};
+                bool covered = false;
+                for (int i = 0; i < changed.count; ++i)
+                    covered = covered || within(place, changed.parts[i]);
+                EXPECT_TRUE(covered) << c.what << ": quad " << q << " at " << place.left << ","
+                                     << place.top << " is in no part";
+            }
+        }
+    }
+    // The cursor's cells are the parts themselves, not the square around them.
+    const ChangedParts cursor =
+        changedParts(boardWith(cross), nextFrame(boardWith(cross)), 800, 600);
+    EXPECT_EQ(cursor.bounds.width, 124);
+    EXPECT_EQ(cursor.bounds.height, 124);
+    for (int i = 0; i < cursor.count; ++i)
+        EXPECT_EQ(cursor.parts[i].width * cursor.parts[i].height, 40 * 40) << "part " << i;
 }
 
 TEST(Batches, QuadsOfOneTextureAndStyleShareABatch) {
