@@ -34,6 +34,10 @@ MusicTrack* wantedMusic = nullptr;
 // Which of the device's openings the sound slots were last loaded for (0:
 // none was up), or -1 before their first loading.
 long slotsLoadedFor = -1;
+// The opening the loading of the slots under way began for: when the
+// device came up again meanwhile, followSoundDevice loaded them all afresh
+// and the loading has nothing left to do.
+long slotsLoadingFor = -1;
 std::vector<Mix_Music*> retiredMusic;
 // What each loaded track plays from: the mixer streams a track from memory
 // for as long as it lives, so its bytes and the stream over them go with it.
@@ -224,7 +228,10 @@ void loadSoundSlot(const SoundSlots& slots, const std::string& folder, int index
         const SoundDevice device = askSoundDevice(0);
         slotsLoadedFor =
             device.state == SoundDeviceState::ready ? static_cast<long>(device.openings) : 0;
+        slotsLoadingFor = slotsLoadedFor;
     }
+    if (slotsLoadedFor != slotsLoadingFor)
+        return;
     if (index < slots.musicCount)
         loadMusic(*slots.music[index].track, folder, slots.music[index].file);
     else

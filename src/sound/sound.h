@@ -42,7 +42,7 @@ struct EffectSlot {
     SoundEffect* effect;
     const char* file;
 };
-// Every track and effect of the game: they are loaded together.
+// Every track and effect of the game: they are loaded as one set.
 struct SoundSlots {
     const MusicSlot* music;
     int musicCount;
@@ -53,6 +53,7 @@ struct SoundSlots {
 // file: the tracks are numbered first, then the effects, and number 0
 // begins a loading of them all. Each loads from its slot's file for the
 // sound device as it is now: while there is none, it fails with its line.
+// Once followSoundDevice has loaded them all afresh, the rest is skipped.
 int soundSlotCount(const SoundSlots& slots);
 void loadSoundSlot(const SoundSlots& slots, const std::string& folder, int index);
 // Once a tick: asks the sound device and, when it came up since the slots
