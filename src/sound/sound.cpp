@@ -45,7 +45,9 @@ struct MusicBytes {
     std::unique_ptr<const std::string> bytes;
     SDL_RWops* stream;
 };
-std::map<Mix_Music*, MusicBytes> musicBytes;
+// Never destroyed: the mixer is not closed at exit, and may still be
+// playing a track while the game's statics are torn down.
+std::map<Mix_Music*, MusicBytes>& musicBytes = *new std::map<Mix_Music*, MusicBytes>;
 
 void freeMusic(Mix_Music* music) {
     mixer.FreeMusic(music);
