@@ -146,6 +146,8 @@ std::string refusalOfFile(const std::string& head, const char* otherFormat) {
 Mix_Music* playableMusic(std::string bytes) {
     MusicBytes held{std::make_unique<const std::string>(std::move(bytes)), nullptr};
     held.stream = SDL_RWFromConstMem(held.bytes->data(), static_cast<int>(held.bytes->size()));
+    if (held.stream == nullptr)
+        return nullptr;
     Mix_Music* music = mixer.LoadMUS_RW(held.stream);
     if (music == nullptr) {
         SDL_RWclose(held.stream);
