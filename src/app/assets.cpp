@@ -94,7 +94,7 @@ PreparedPicture (*readPicture)(const std::string&, const char*, int64_t) = prepa
 namespace {
 // The order the pictures are loaded in: the menu's first, so that the menu
 // can go up before the rest are in, then the others in catalogue order.
-// The sounds follow, all together, once the sound device has answered.
+// The sounds follow, one a frame, once the sound device has answered.
 std::array<int, pictureSlotCount> makePictureOrder() {
     std::array<int, pictureSlotCount> order{};
     size_t next = 0;
@@ -117,10 +117,11 @@ const int menuPictureCount = countMenuPictures();
 
 enum PictureOutcome { notLoadedYet, loadedOk, loadFailed, leftUnread };
 
-// One loading of the catalogue, a picture a frame, then the sounds.
+// One loading of the catalogue, a picture a frame, then a sound a frame.
 struct Loading {
     bool active = false;
-    int next = 0; // into pictureOrder
+    int next = 0;      // into pictureOrder
+    int nextSound = 0; // into the sound slots (loadSoundSlot)
     // The pictures share one budget of texture pixels, so that whatever the
     // media folder holds, their textures stay within it.
     int64_t picturePixelsLeft = startUpPicturePixels;
@@ -192,29 +193,34 @@ void endLoading() {
 #endif
 }
 
-bool stopSignalCame() {
-    return stopSignalled != 0;
-}
-
 // The sounds load for the device as it is then: those of a device that
-// failed fail, and load afresh when it comes up (followSoundDevice).
-void loadSounds() {
-    loadSoundSlots(catalogueSounds, mediaDir, stopSignalCame);
+// failed fail, and load afresh when it comes up (followSoundDevice). The
+// loading ends with the last of them.
+void loadNextSound() {
+    if (stopSignalled == 0)
+        loadSoundSlot(catalogueSounds, mediaDir, loading.nextSound);
+    if (++loading.nextSound < soundSlotCount(catalogueSounds))
+        return;
     endLoading();
     if (loading.afterLoading != nullptr && stopSignalled == 0)
         loading.afterLoading();
 }
 
-// For a game that is ending: the mixer is not touched, and the sounds are
-// logged as not loaded, for `reason`.
+void loadSounds() {
+    while (loading.active)
+        loadNextSound();
+}
+
+// For a game that is ending: the mixer is not touched, and the sounds not
+// loaded yet are logged as such, for `reason`.
 void skipSounds(const char* reason) {
     endLoading();
     if (stopSignalled != 0)
         return;
-    for (const MusicSlot& slot : musicSlots)
-        logStream << "Mix_LoadMUS " << slot.file << reason << "\n";
-    for (const EffectSlot& slot : effectSlots)
-        logStream << "Mix_LoadWAV " << slot.file << reason << "\n";
+    for (int i = loading.nextSound; i < musicSlotCount; ++i)
+        logStream << "Mix_LoadMUS " << musicSlots[i].file << reason << "\n";
+    for (int i = std::max(loading.nextSound - musicSlotCount, 0); i < effectSlotCount; ++i)
+        logStream << "Mix_LoadWAV " << effectSlots[i].file << reason << "\n";
 }
 
 } // namespace
@@ -245,7 +251,7 @@ bool loadNextAsset() {
     if (loading.next < pictureSlotCount)
         loadNextPicture();
     else if (device.state != SoundDeviceState::opening)
-        loadSounds();
+        loadNextSound();
     return true;
 }
 

@@ -99,8 +99,8 @@ const SoundSlots catalogueSounds = {musicSlots, musicSlotCount, effectSlots, eff
 // loading that starts while the sounds of the one before still wait for
 // the sound device runs that one's instead, when it has none of its own.
 void startLoadingAssets(void (*afterLoading)());
-// Once a frame: loads one more asset, the next picture or, last, the music
-// and effects together; false when nothing is left to load. The sounds
+// Once a frame: loads one more asset, the next picture or, last, the next
+// track or effect; false when nothing is left to load. The sounds
 // wait for the sound device: the game plays silently until it answers,
 // and they load on the frame it does.
 bool loadNextAsset();

@@ -13,7 +13,7 @@
     F(Mix_, QuerySpec)                                                                             \
     F(Mix_, AllocateChannels)                                                                      \
     F(Mix_, LoadWAV_RW)                                                                            \
-    F(Mix_, LoadMUS)                                                                               \
+    F(Mix_, LoadMUS_RW)                                                                            \
     F(Mix_, FreeChunk)                                                                             \
     F(Mix_, FreeMusic)                                                                             \
     F(Mix_, PlayChannelTimed)                                                                      \

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -32,7 +34,29 @@ MusicTrack* wantedMusic = nullptr;
 // Which of the device's openings the sound slots were last loaded for (0:
 // none was up), or -1 before their first loading.
 long slotsLoadedFor = -1;
+// The opening the loading of the slots under way began for: when the
+// device came up again meanwhile, followSoundDevice loaded them all afresh
+// and the loading has nothing left to do.
+long slotsLoadingFor = -1;
 std::vector<Mix_Music*> retiredMusic;
+// What each loaded track plays from: the mixer streams a track from memory
+// for as long as it lives, so its bytes and the stream over them go with it.
+struct MusicBytes {
+    std::unique_ptr<const std::string> bytes;
+    SDL_RWops* stream;
+};
+// Never destroyed: the mixer is not closed at exit, and may still be
+// playing a track while the game's statics are torn down.
+std::map<Mix_Music*, MusicBytes>& musicBytes = *new std::map<Mix_Music*, MusicBytes>;
+
+void freeMusic(Mix_Music* music) {
+    mixer.FreeMusic(music);
+    const auto held = musicBytes.find(music);
+    if (held == musicBytes.end())
+        return;
+    SDL_RWclose(held->second.stream);
+    musicBytes.erase(held);
+}
 std::vector<Mix_Chunk*> retiredChunks;
 
 // Whether anything may reach the mixer now; when not, SDL's error says
@@ -66,7 +90,7 @@ void freeSilentRetirees() {
                                       [](Mix_Music* music) {
                                           if (music == playingMusic)
                                               return false;
-                                          mixer.FreeMusic(music);
+                                          freeMusic(music);
                                           return true;
                                       }),
                        retiredMusic.end());
@@ -104,11 +128,33 @@ void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSou
 }
 
 namespace {
-// Why the file open on fd is not handed to the mixer, or "" when it may be:
-// it must begin with an Ogg Vorbis stream the mixer converts sanely.
-std::string refusalOfFile(int fd, const char* otherFormat) {
-    const VorbisHeader header = readFirstVorbisPage(readAt(fd, 0, 512));
+// The bytes of the sound file open on fd, read at once, when it holds no
+// more than `largest`; else only its head, enough to judge its format.
+std::string readSoundFile(int fd, int64_t size, int64_t largest) {
+    return readAt(fd, 0, static_cast<std::size_t>(size <= largest ? size : 512));
+}
+
+// Why the file beginning with `head` is not handed to the mixer, or "" when
+// it may be: it must begin with an Ogg Vorbis stream the mixer converts
+// sanely.
+std::string refusalOfFile(const std::string& head, const char* otherFormat) {
+    const VorbisHeader header = readFirstVorbisPage(head);
     return header.found ? vorbisRefusal(header) : otherFormat;
+}
+
+// Hands the mixer the track in `bytes`, which it keeps for the track's life.
+Mix_Music* playableMusic(std::string bytes) {
+    MusicBytes held{std::make_unique<const std::string>(std::move(bytes)), nullptr};
+    held.stream = SDL_RWFromConstMem(held.bytes->data(), static_cast<int>(held.bytes->size()));
+    if (held.stream == nullptr)
+        return nullptr;
+    Mix_Music* music = mixer.LoadMUS_RW(held.stream);
+    if (music == nullptr) {
+        SDL_RWclose(held.stream);
+        return nullptr;
+    }
+    musicBytes[music] = std::move(held);
+    return music;
 }
 } // namespace
 
@@ -119,14 +165,21 @@ void loadMusic(MusicTrack& track, const std::string& folder, const char* file) {
     track.file = file;
     // Anything but a regular file reads as missing, with SDL_mixer's words.
     const int fd = openRegularFile(path);
-    const std::string refusal =
-        fd >= 0 ? refusalOfFile(fd, "Unrecognized music format") : "Couldn't open '" + path + "'";
-    if (fd >= 0)
+    std::string refusal = "Couldn't open '" + path + "'";
+    std::string bytes;
+    if (fd >= 0) {
+        const int64_t size = fileSize(fd);
+        bytes = readSoundFile(fd, size, largestMusicBytes);
         close(fd);
+        refusal = refusalOfFile(bytes, "Unrecognized music format");
+        if (refusal.empty() && size > largestMusicBytes)
+            refusal =
+                "Music file too large: more than " + std::to_string(largestMusicBytes) + " bytes";
+    }
     if (!refusal.empty())
         SDL_SetError("%s", refusal.c_str());
     else if (mixerReady())
-        track.handle = mixer.LoadMUS(path.c_str());
+        track.handle = playableMusic(std::move(bytes));
     if (track.handle != nullptr) {
         logStream << "Mix_LoadMUS " << file << " OK\n";
     } else {
@@ -148,12 +201,9 @@ void loadSound(SoundEffect& effect, const std::string& folder, const char* file)
             mixer.LoadWAV_RW(nullptr, 1);
     } else {
         const int64_t size = fileSize(fd);
-        const std::string refusal = refusalOfFile(fd, "Unrecognized sound file type");
-        const std::string bytes = refusal.empty() && size <= largestEffectBytes
-                                      ? readAt(fd, 0, static_cast<std::size_t>(size))
-                                      : std::string();
+        const std::string bytes = readSoundFile(fd, size, largestEffectBytes);
         close(fd);
-        std::string reason = refusal;
+        std::string reason = refusalOfFile(bytes, "Unrecognized sound file type");
         if (reason.empty() &&
             (size > largestEffectBytes || decodedEffectBytes(bytes) > largestEffectBytes))
             reason = "Sound effect too long: more than " + std::to_string(largestEffectBytes) +
@@ -173,14 +223,24 @@ void loadSound(SoundEffect& effect, const std::string& folder, const char* file)
     retireChunk(replaced);
 }
 
-void loadSoundSlots(const SoundSlots& slots, const std::string& folder, bool (*stopped)()) {
-    const SoundDevice device = askSoundDevice(0);
-    slotsLoadedFor =
-        device.state == SoundDeviceState::ready ? static_cast<long>(device.openings) : 0;
-    for (int i = 0; i < slots.musicCount && !stopped(); ++i)
-        loadMusic(*slots.music[i].track, folder, slots.music[i].file);
-    for (int i = 0; i < slots.effectCount && !stopped(); ++i)
-        loadSound(*slots.effects[i].effect, folder, slots.effects[i].file);
+int soundSlotCount(const SoundSlots& slots) {
+    return slots.musicCount + slots.effectCount;
+}
+
+void loadSoundSlot(const SoundSlots& slots, const std::string& folder, int index) {
+    if (index == 0) {
+        const SoundDevice device = askSoundDevice(0);
+        slotsLoadedFor =
+            device.state == SoundDeviceState::ready ? static_cast<long>(device.openings) : 0;
+        slotsLoadingFor = slotsLoadedFor;
+    }
+    if (slotsLoadedFor != slotsLoadingFor)
+        return;
+    if (index < slots.musicCount)
+        loadMusic(*slots.music[index].track, folder, slots.music[index].file);
+    else
+        loadSound(*slots.effects[index - slots.musicCount].effect, folder,
+                  slots.effects[index - slots.musicCount].file);
 }
 
 void playMusic(MusicTrack& track) {

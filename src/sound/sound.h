@@ -3,6 +3,7 @@
 // without end and only one plays at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct _Mix_Music;
@@ -25,7 +26,10 @@ extern int soundVolume;
 void configureAudio(int noMusic, int noSound, int volumeOfMusic, int volumeOfSound);
 // Music and effects are handed to the mixer only as Ogg Vorbis at 8 to
 // 192 kHz, in one or two channels; anything else fails with a line in
-// SDL_mixer's style, and that sound stays silent.
+// SDL_mixer's style, and that sound stays silent. Each file is read with
+// one read, a track whole into memory, where it plays from: a track file
+// larger than this is refused (the effects' bound is in effect_length.h).
+const int64_t largestMusicBytes = 16 << 20;
 void loadMusic(MusicTrack& track, const std::string& folder, const char* file);
 void loadSound(SoundEffect& effect, const std::string& folder, const char* file);
 
@@ -38,17 +42,20 @@ struct EffectSlot {
     SoundEffect* effect;
     const char* file;
 };
-// Every track and effect of the game: they are loaded together.
+// Every track and effect of the game: they are loaded as one set.
 struct SoundSlots {
     const MusicSlot* music;
     int musicCount;
     const EffectSlot* effects;
     int effectCount;
 };
-// Loads every track and then every effect from its slot's file, for the
-// sound device as it is now: while there is none, each fails with its line.
-// Stops early once `stopped` says so: the game is about to end.
-void loadSoundSlots(const SoundSlots& slots, const std::string& folder, bool (*stopped)());
+// Loads the slots a sound at a time, so that a slow disk costs a frame per
+// file: the tracks are numbered first, then the effects, and number 0
+// begins a loading of them all. Each loads from its slot's file for the
+// sound device as it is now: while there is none, it fails with its line.
+// Once followSoundDevice has loaded them all afresh, the rest is skipped.
+int soundSlotCount(const SoundSlots& slots);
+void loadSoundSlot(const SoundSlots& slots, const std::string& folder, int index);
 // Once a tick: asks the sound device and, when it came up since the slots
 // were last loaded (lost and back, or found after start-up; it may play
 // another format than they were loaded for), loads them afresh, each track

@@ -575,8 +575,15 @@ TEST(Loading, ALateSoundDeviceGetsTheSoundsOnTheTickItAnswers) {
     EXPECT_FALSE(anySoundLoaded());
     EXPECT_EQ(afterLoadingRuns, 0);
 
+    // Then a sound a frame, so that a slow disk holds each frame for one
+    // file only: the first track on the tick the device answers.
     answerAs(SoundDeviceState::ready);
     EXPECT_TRUE(loadNextAsset());
+    EXPECT_NE(musicSlots[0].track->handle, nullptr);
+    EXPECT_EQ(musicSlots[1].track->handle, nullptr);
+    EXPECT_EQ(afterLoadingRuns, 0);
+    for (int step = 1; step < musicSlotCount + effectSlotCount; ++step)
+        EXPECT_TRUE(loadNextAsset());
     for (const MusicSlot& slot : musicSlots)
         EXPECT_NE(slot.track->handle, nullptr) << slot.file;
     for (const EffectSlot& slot : effectSlots)
@@ -615,6 +622,30 @@ TEST(Loading, AGameEndingReadsNothingMoreAndLogsWhatItLeftUnread) {
         EXPECT_FALSE(anySoundLoaded());
         EXPECT_EQ(afterLoadingRuns, 0);
     }
+}
+
+// Ending while the sounds load, after the tracks: the effects are not read.
+TEST(Loading, AGameEndingAmongTheSoundsLogsTheRestUnread) {
+    TestWindow window(false);
+    makeFixtureMedia(window.folder.path);
+    clearSlots();
+    StandIns standIns;
+    answerAs(SoundDeviceState::ready);
+    startLoadingAssets(countAfterLoading);
+    while (musicSlots[musicSlotCount - 1].track->handle == nullptr)
+        ASSERT_TRUE(loadNextAsset());
+    running = false;
+    finishLoadingAssets();
+    std::string sounds;
+    for (const MusicSlot& slot : musicSlots)
+        sounds += std::string("Mix_LoadMUS ") + slot.file + " OK\n";
+    for (const EffectSlot& slot : effectSlots) {
+        sounds += std::string("Mix_LoadWAV ") + slot.file + " Not read: the game was ending\n";
+        EXPECT_EQ(slot.effect->handle, nullptr) << slot.file;
+    }
+    EXPECT_EQ(window.log(), displayLines + pictureLines() + sounds);
+    EXPECT_FALSE(loadNextAsset());
+    EXPECT_EQ(afterLoadingRuns, 0);
 }
 
 // The real device, opened afresh, answering at the read the test names:

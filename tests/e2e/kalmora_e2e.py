@@ -1426,6 +1426,14 @@ def delayed_reads(reads):
     return [os.path.basename(line.split(" ", 1)[1]) for line in lines]
 
 
+def wait_sounds_loading(reads):
+    """Waits until the first sound file has been read from the slow disk:
+    the device has answered, the pictures are in and the sounds load."""
+    def first_sound_read():
+        return os.path.exists(reads) and (MUSIC + EFFECTS)[0] in delayed_reads(reads)
+    wait_for("the sounds loading", first_sound_read, interval=0.01)
+
+
 def menu_item_lit(screen, item):
     """The item shows its band of the lit strip."""
     band = screen.media.rgb("menu2.jpg")[item * MENU_ITEM_H:(item + 1) * MENU_ITEM_H, :L.MENU_W]
@@ -1435,8 +1443,9 @@ def menu_item_lit(screen, item):
 
 def slow_disk(suite):
     """On a slow disk the menu goes up once its own pictures are read, an
-    item lights under the pointer while the rest still loads, and every
-    picture is read with a single read."""
+    item lights under the pointer while the rest still loads, the pictures
+    or the sounds, and every picture and sound is read with a single
+    read."""
     started = time.monotonic()
     game, reads = slow_game(suite, "run")
     suite.see("the menu", Screen.on_menu)
@@ -1448,22 +1457,36 @@ def slow_disk(suite):
         logged = log.read().splitlines()
     expect(logged[:len(START_LINES + ASSET_LINES)] != START_LINES + ASSET_LINES,
            "the item lit only once everything was loaded")
+    wait_sounds_loading(reads)
+    moved = time.monotonic()
+    game.move(MENU_X + L.MENU_W // 2, MENU_Y + MENU_ITEM_H * NEW_GAME + MENU_ITEM_H // 2)
+    suite.see("the lit item while the sounds load", lambda s: menu_item_lit(s, NEW_GAME))
+    lit_among_sounds = time.monotonic()
     # For the record, not bounds: read from screenshots, which are slow.
-    print("menu %.1f s after the start, the item lit %.1f s after the pointer moved" %
-          (menu_up - started, lit - menu_up))
+    print("menu %.1f s after the start, the item lit %.1f s after the pointer moved; "
+          "%.1f s while the sounds load" %
+          (menu_up - started, lit - menu_up, lit_among_sounds - moved))
     game.wait_loaded(timeout=120)
     expect(game.close() == 0, "the game exited with a failure status")
     expect(game.log() == START_LINES + ASSET_LINES, "unexpected log:\n%s" % "\n".join(game.log()))
     read = delayed_reads(reads)
-    for name in PICTURES:
+    for name in PICTURES + MUSIC + EFFECTS:
         expect(read.count(name) == 1, "%s was read %d times" % (name, read.count(name)))
 
 
 def slow_disk_exit(suite):
     """Exit on a slow disk ends the game within the bound of a stop,
-    whatever is left to load; the log names what was not read."""
+    whatever is left to load, pictures or sounds; the log names what was
+    not read."""
+    exit_on_slow_disk(suite, during_sounds=False)
+    exit_on_slow_disk(suite, during_sounds=True)
+
+
+def exit_on_slow_disk(suite, during_sounds):
     game, reads = slow_game(suite, "run")
     suite.see("the menu", Screen.on_menu)
+    if during_sounds:
+        wait_sounds_loading(reads)
     game.click_menu(len(L.MENU_ITEMS) - 1)
     clicked = time.monotonic()
     try:
@@ -1475,22 +1498,34 @@ def slow_disk_exit(suite):
     expect(status == 0, "the game exited with status %d" % status)
     log = game.log()
     unread = [name for name in PICTURES if "Texture %s not read: the game was ending" % name in log]
+    unread += [name for name in MUSIC + EFFECTS
+               if any(line.startswith("Mix_Load") and line.endswith(
+                   " %s Not read: the game was ending" % name) for line in log)]
     expect(unread and len(log) == len(START_LINES + ASSET_LINES),
            "the log does not name every asset, some unread:\n%s" % "\n".join(log))
-    expect(not set(unread) & set(delayed_reads(reads)), "a picture logged unread was read")
-    print("ended %.2f s after the click, %d pictures left unread" % (ended, len(unread)))
+    expect(not set(unread) & set(delayed_reads(reads)), "an asset logged unread was read")
+    print("ended %.2f s after the click %s, %d assets left unread" %
+          (ended, "during the sounds" if during_sounds else "on the menu", len(unread)))
 
 
 def slow_disk_stopped(suite):
     """A stop signal on a slow disk ends the game by itself, not by the
-    forced stop, within the bound, whatever is left to load."""
-    game, _ = slow_game(suite, "run")
-    suite.see("the menu", Screen.on_menu)
-    expect(stopped_within_bound(game, signal.SIGTERM) == 0, "the game exited with a failure status")
-    log = game.log()
-    expect(not any(line.startswith("Stop forced") for line in log) and
-           len(log) < len(START_LINES + ASSET_LINES),
-           "not ended by itself while loading:\n%s" % "\n".join(log))
+    forced stop, within the bound, whatever is left to load, pictures or
+    sounds."""
+    for during_sounds in (False, True):
+        game, reads = slow_game(suite, "run")
+        suite.see("the menu", Screen.on_menu)
+        if during_sounds:
+            wait_sounds_loading(reads)
+        sent = time.monotonic()
+        expect(stopped_within_bound(game, signal.SIGTERM) == 0,
+               "the game exited with a failure status")
+        print("ended %.2f s after the signal %s" %
+              (time.monotonic() - sent, "during the sounds" if during_sounds else "on the menu"))
+        log = game.log()
+        expect(not any(line.startswith("Stop forced") for line in log) and
+               len(log) < len(START_LINES + ASSET_LINES),
+               "not ended by itself while loading:\n%s" % "\n".join(log))
 
 
 def no_audio(suite):
