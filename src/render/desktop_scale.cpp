@@ -90,9 +90,9 @@ ScreenArea readWorkArea(Display* display) {
             static_cast<int>(area[3])};
 }
 
-// The frame the window manager will put around a new window: asked, as the
-// window manager's specification offers, for a window of the game's own
-// that is never shown, on a connection of its own so that nothing is taken
+// The frame the window manager will put around a new window: asked through
+// _NET_REQUEST_FRAME_EXTENTS, for a window of the game's own that is never
+// shown, on a connection of its own so that nothing is taken
 // from SDL's events. No frame when the window manager does not offer the
 // estimate, or has not given it within a fifth of a second.
 FrameExtents askFrameExtents() {
@@ -168,8 +168,7 @@ int ignoreError(Display*, XErrorEvent*) {
 } // namespace
 
 WindowSize askWindowSize() {
-    char driver[32] = "";
-    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr || std::strcmp(driver, "x11") != 0)
+    if (!drawingThroughX11())
         return {screenWidth, screenHeight};
     const GameDisplay game = borrowGameDisplay();
     if (game.display == nullptr)

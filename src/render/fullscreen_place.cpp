@@ -1,5 +1,7 @@
 #include "render/fullscreen_place.h"
 
+#include <cstring>
+
 #include "SDL.h"
 #include "SDL_syswm.h"
 #include "render/randr_library.h"
@@ -44,6 +46,11 @@ ScreenArea windowArea(Display* display, Window window) {
         XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == 0)
         return {0, 0, 0, 0};
     return {x, y, attributes.width, attributes.height};
+}
+
+bool drawingThroughX11() {
+    char driver[16] = "";
+    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
 GameDisplay borrowGameDisplay() {

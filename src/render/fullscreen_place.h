@@ -13,6 +13,12 @@
 // window is while it has one. Call it before the window is shut.
 FullscreenPlace findFullscreenPlace();
 
+// Whether SDL draws through its X11 driver. On Wayland, where sdl12-compat
+// draws natively, there is no X connection to borrow, the compositor scales
+// windows itself, and the context is EGL's: a look-up of a glX name may find
+// a stub that does nothing.
+bool drawingThroughX11();
+
 // SDL's connection to the X server and the game's window there; before the
 // first window SDL may have none to lend, and `own` is then a connection
 // of the caller's, which returnGameDisplay closes. No display at all when

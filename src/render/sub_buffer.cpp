@@ -36,14 +36,6 @@ bool paintingIntoFramebufferObject() {
     return bound != 0;
 }
 
-// GLX belongs to X11. On Wayland, where sdl12-compat draws natively, the
-// context is EGL's, and a look-up of a glX name may find a stub that does
-// nothing.
-bool onX11() {
-    char driver[16] = "";
-    return SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "x11") == 0;
-}
-
 // The name as a whole word of the space-separated list.
 bool listed(const char* list, const char* name) {
     const std::size_t length = std::strlen(name);
@@ -65,7 +57,7 @@ bool windowHasSurfaceSize() {
 
 void lookUpSubBuffer() {
     found = {nullptr, nullptr, nullptr};
-    if (paintingIntoFramebufferObject() || !onX11())
+    if (paintingIntoFramebufferObject() || !drawingThroughX11())
         return;
     const auto currentDisplay =
         reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
