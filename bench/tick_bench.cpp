@@ -45,6 +45,7 @@
 #include "rules/board.h"
 #include "rules/level_tables.h"
 #include "rules/progress.h"
+#include "sound/audio_device.h"
 #include "support/log.h"
 #include "support/paths.h"
 

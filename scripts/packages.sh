@@ -7,4 +7,4 @@ build_packages=(g++ make cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libs
     fonts-quicksand fonts-comfortaa fonts-leckerli-one fonts-lato fonts-dejavu-core)
 test_packages=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils x11-apps
     x11-xserver-utils libsdl1.2-compat imagemagick libxtst-dev clang libclang-rt-14-dev
-    desktop-file-utils appstream lintian openbox pulseaudio)
+    desktop-file-utils appstream lintian openbox pulseaudio valgrind)

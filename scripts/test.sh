@@ -9,6 +9,10 @@ bash "$root/scripts/install-packages.sh" "${build_packages[@]}" "${test_packages
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
+# The benchmark programs are built on demand only, yet compile against the
+# game's own headers: built here, a change to the game cannot leave them
+# broken unseen.
+cmake --build "$root/build" --target bench -j "$jobs"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 # The same code and tests under AddressSanitizer and UBSan, borrowing the
